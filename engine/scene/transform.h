@@ -1,0 +1,91 @@
+#pragma once
+// Local position, rotation and scale in a hierarchy. World values are derived
+// from the parent chain on read; re-parenting keeps the world pose by default.
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace yw {
+
+class GameObject;
+
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(&owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& gameObject() const { return *owner_; }
+
+  // Hierarchy.
+  Transform* parent() const { return parent_; }
+  // keepWorld keeps the world pose (the default); otherwise the local values stay.
+  void setParent(Transform* parent, bool keepWorld = true);
+  int childCount() const { return int(children_.size()); }
+  Transform* child(int i) const { return children_[size_t(i)]; }
+  const std::vector<Transform*>& children() const { return children_; }
+  int siblingIndex() const;
+  // A direct child by name, or a "/"-separated chain of direct children. Null when absent.
+  Transform* find(std::string_view path) const;
+  Transform* root();
+  bool isChildOf(const Transform& other) const;
+
+  // Local values.
+  const Vec3& localPosition() const { return localPosition_; }
+  const Quat& localRotation() const { return localRotation_; }
+  const Vec3& localScale() const { return localScale_; }
+  void setLocalPosition(const Vec3& p);
+  void setLocalRotation(const Quat& r);
+  void setLocalScale(const Vec3& s);
+  Vec3 localEulerAngles() const;
+  void setLocalEulerAngles(const Vec3& deg);
+
+  // World values.
+  Vec3 position() const;
+  Quat rotation() const;
+  Vec3 lossyScale() const;
+  void setPosition(const Vec3& p);
+  void setRotation(const Quat& r);
+  Vec3 eulerAngles() const;
+  void setEulerAngles(const Vec3& deg);
+  void setPositionAndRotation(const Vec3& p, const Quat& r);
+
+  Vec3 right() const;
+  Vec3 up() const;
+  Vec3 forward() const;
+
+  // Rotates about the local axes: local rotation = old x euler(deg).
+  void rotate(const Vec3& deg);
+  // Turns +z toward the point with +y as close to the hint as possible.
+  void lookAt(const Vec3& worldPoint, const Vec3& upHint = math::up());
+  void translate(const Vec3& worldDelta);
+
+  Mat4 localToWorldMatrix() const;
+  Mat4 worldToLocalMatrix() const;
+  Vec3 transformPoint(const Vec3& p) const;
+  Vec3 inverseTransformPoint(const Vec3& p) const;
+  Vec3 transformDirection(const Vec3& d) const;         // rotation only
+  Vec3 inverseTransformDirection(const Vec3& d) const;  // rotation only
+  Vec3 transformVector(const Vec3& v) const;            // rotation and scale
+
+  // Bumped on every write to this transform or an ancestor's; lets systems
+  // notice a moved transform without comparing matrices.
+  unsigned long long poseVersion() const;
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  void detachChild(Transform* c);
+  void touch();
+
+  GameObject* owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vec3 localPosition_{0, 0, 0};
+  Quat localRotation_{1, 0, 0, 0};
+  Vec3 localScale_{1, 1, 1};
+  unsigned long long version_ = 0;
+};
+
+}  // namespace yw
