@@ -1,0 +1,192 @@
+#include "engine/render/mesh.h"
+
+#include <cmath>
+
+#include "engine/render/material.h"
+#include "engine/scene/game_object.h"
+
+namespace yw {
+
+Bounds Mesh::bounds() const { return bounds_; }
+
+void Mesh::recalculateBounds() {
+  if (vertices.empty()) {
+    bounds_ = {};
+    return;
+  }
+  Vec3 lo = vertices[0].position, hi = lo;
+  for (auto& v : vertices) {
+    lo = glm::min(lo, v.position);
+    hi = glm::max(hi, v.position);
+  }
+  bounds_.center = (lo + hi) * 0.5f;
+  bounds_.extents = (hi - lo) * 0.5f;
+  ++version;
+}
+
+namespace {
+
+// Adds a quad a-b-c-d (clockwise seen from the side the normal points to).
+void quad(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n) {
+  const unsigned base = unsigned(m.vertices.size());
+  m.vertices.push_back({a, n, {0, 0}});
+  m.vertices.push_back({b, n, {0, 1}});
+  m.vertices.push_back({c, n, {1, 1}});
+  m.vertices.push_back({d, n, {1, 0}});
+  for (unsigned i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + i);
+}
+
+std::shared_ptr<const Mesh> makeCube() {
+  auto m = std::make_shared<Mesh>();
+  m->name = "Cube";
+  const float h = 0.5f;
+  // Each face: corners clockwise seen from outside in a left-handed frame.
+  quad(*m, {-h, -h, h}, {-h, h, h}, {h, h, h}, {h, -h, h}, {0, 0, 1});        // +z
+  quad(*m, {h, -h, -h}, {h, h, -h}, {-h, h, -h}, {-h, -h, -h}, {0, 0, -1});   // -z
+  quad(*m, {h, -h, h}, {h, h, h}, {h, h, -h}, {h, -h, -h}, {1, 0, 0});        // +x
+  quad(*m, {-h, -h, -h}, {-h, h, -h}, {-h, h, h}, {-h, -h, h}, {-1, 0, 0});   // -x
+  quad(*m, {-h, h, -h}, {h, h, -h}, {h, h, h}, {-h, h, h}, {0, 1, 0});        // +y
+  quad(*m, {-h, -h, h}, {h, -h, h}, {h, -h, -h}, {-h, -h, -h}, {0, -1, 0});   // -y
+  m->recalculateBounds();
+  return m;
+}
+
+// A surface of revolution about y from a profile of (radius, y, normal) rings.
+struct Ring {
+  float r, y;
+  Vec2 n;  // (radial, y) normal
+};
+
+void lathe(Mesh& m, const std::vector<Ring>& rings, int segments) {
+  const unsigned base = unsigned(m.vertices.size());
+  for (size_t i = 0; i < rings.size(); ++i)
+    for (int s = 0; s <= segments; ++s) {
+      const float a = float(s) / float(segments) * 6.2831853f;
+      const float cx = std::sin(a), cz = std::cos(a);
+      Vec3 n = glm::normalize(Vec3(cx * rings[i].n.x, rings[i].n.y, cz * rings[i].n.x) + Vec3(1e-9f));
+      m.vertices.push_back({{cx * rings[i].r, rings[i].y, cz * rings[i].r}, n,
+                            {float(s) / float(segments), float(i) / float(rings.size() - 1)}});
+    }
+  const unsigned stride = unsigned(segments + 1);
+  for (unsigned i = 0; i + 1 < rings.size(); ++i)
+    for (unsigned s = 0; s < unsigned(segments); ++s) {
+      const unsigned a = base + i * stride + s, b = a + stride, c = b + 1, d = a + 1;
+      for (unsigned k : {a, b, c, a, c, d}) m.indices.push_back(k);
+    }
+}
+
+void disc(Mesh& m, float y, float r, bool upFacing, int segments) {
+  const unsigned centre = unsigned(m.vertices.size());
+  const Vec3 n(0, upFacing ? 1 : -1, 0);
+  m.vertices.push_back({{0, y, 0}, n, {0.5f, 0.5f}});
+  for (int s = 0; s <= segments; ++s) {
+    const float a = float(s) / float(segments) * 6.2831853f;
+    m.vertices.push_back({{std::sin(a) * r, y, std::cos(a) * r}, n, {0.5f + std::sin(a) * 0.5f, 0.5f + std::cos(a) * 0.5f}});
+  }
+  for (unsigned s = 0; s < unsigned(segments); ++s) {
+    const unsigned a = centre + 1 + s, b = a + 1;
+    if (upFacing) {
+      for (unsigned k : {centre, a, b}) m.indices.push_back(k);
+    } else {
+      for (unsigned k : {centre, b, a}) m.indices.push_back(k);
+    }
+  }
+}
+
+std::shared_ptr<const Mesh> makeCylinder() {
+  auto m = std::make_shared<Mesh>();
+  m->name = "Cylinder";
+  lathe(*m, {{0.5f, -1, {1, 0}}, {0.5f, 1, {1, 0}}}, 24);
+  disc(*m, 1, 0.5f, true, 24);
+  disc(*m, -1, 0.5f, false, 24);
+  m->recalculateBounds();
+  return m;
+}
+
+std::vector<Ring> hemisphere(float r, float yCentre, bool top, int steps) {
+  std::vector<Ring> rings;
+  for (int i = 0; i <= steps; ++i) {
+    const float t = float(i) / float(steps) * 1.5707963f;
+    const float ny = top ? std::sin(t) : -std::cos(t);
+    const float nr = top ? std::cos(t) : std::sin(t);
+    rings.push_back({r * nr, yCentre + r * ny, {nr, ny}});
+  }
+  return rings;
+}
+
+std::shared_ptr<const Mesh> makeSphere() {
+  auto m = std::make_shared<Mesh>();
+  m->name = "Sphere";
+  auto rings = hemisphere(0.5f, 0, false, 8);
+  auto topRings = hemisphere(0.5f, 0, true, 8);
+  rings.insert(rings.end(), topRings.begin() + 1, topRings.end());
+  lathe(*m, rings, 24);
+  m->recalculateBounds();
+  return m;
+}
+
+std::shared_ptr<const Mesh> makeCapsule() {
+  auto m = std::make_shared<Mesh>();
+  m->name = "Capsule";
+  auto rings = hemisphere(0.5f, -0.5f, false, 6);
+  auto topRings = hemisphere(0.5f, 0.5f, true, 6);
+  rings.insert(rings.end(), topRings.begin(), topRings.end());
+  lathe(*m, rings, 24);
+  m->recalculateBounds();
+  return m;
+}
+
+std::shared_ptr<const Mesh> makePlane() {
+  auto m = std::make_shared<Mesh>();
+  m->name = "Plane";
+  const float h = 5;
+  quad(*m, {-h, 0, -h}, {-h, 0, h}, {h, 0, h}, {h, 0, -h}, {0, 1, 0});
+  for (auto& v : m->vertices) v.uv = {v.position.x / 10 + 0.5f, v.position.z / 10 + 0.5f};
+  m->recalculateBounds();
+  return m;
+}
+
+}  // namespace
+
+std::shared_ptr<const Mesh> Mesh::cube() {
+  static auto m = makeCube();
+  return m;
+}
+std::shared_ptr<const Mesh> Mesh::cylinder() {
+  static auto m = makeCylinder();
+  return m;
+}
+std::shared_ptr<const Mesh> Mesh::sphere() {
+  static auto m = makeSphere();
+  return m;
+}
+std::shared_ptr<const Mesh> Mesh::plane() {
+  static auto m = makePlane();
+  return m;
+}
+std::shared_ptr<const Mesh> Mesh::capsule() {
+  static auto m = makeCapsule();
+  return m;
+}
+
+Material& MeshRenderer::ownMaterial() {
+  if (!material || material.use_count() > 1) material = std::make_shared<Material>(material ? *material : Material());
+  return *material;
+}
+
+Bounds MeshRenderer::worldBounds() const {
+  const MeshFilter* f = gameObject().getComponent<MeshFilter>();
+  if (!f || !f->mesh) return {transform().position(), {0, 0, 0}};
+  const Bounds b = f->mesh->bounds();
+  const Mat4 m = transform().localToWorldMatrix();
+  Vec3 lo(1e30f), hi(-1e30f);
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 corner = b.center + b.extents * Vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
+    const Vec3 w = Vec3(m * Vec4(corner, 1));
+    lo = glm::min(lo, w);
+    hi = glm::max(hi, w);
+  }
+  return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+}
+
+}  // namespace yw

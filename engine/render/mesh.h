@@ -1,0 +1,70 @@
+#pragma once
+// Triangle meshes, procedural primitives, and the components that place a mesh
+// in the scene: MeshFilter (which mesh) and MeshRenderer (how it is drawn).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/scene/component.h"
+
+namespace yw {
+
+class Material;
+
+struct Bounds {
+  Vec3 center{0, 0, 0};
+  Vec3 extents{0, 0, 0};  // half sizes
+  Vec3 size() const { return extents * 2.0f; }
+  Vec3 min() const { return center - extents; }
+  Vec3 max() const { return center + extents; }
+};
+
+struct Vertex {
+  Vec3 position;
+  Vec3 normal;
+  Vec2 uv;
+};
+
+class Mesh {
+ public:
+  std::string name;
+  std::vector<Vertex> vertices;
+  std::vector<unsigned> indices;  // triangles, clockwise seen from outside (left-handed)
+
+  // Local bounds of the vertices.
+  Bounds bounds() const;
+  void recalculateBounds();
+
+  // Unit primitives centred on the origin: cube 1x1x1, cylinder of height 2
+  // and radius 0.5 along y, sphere of radius 0.5, plane 10x10 in xz facing +y,
+  // capsule of height 2 and radius 0.5 along y. Shared, immutable.
+  static std::shared_ptr<const Mesh> cube();
+  static std::shared_ptr<const Mesh> cylinder();
+  static std::shared_ptr<const Mesh> sphere();
+  static std::shared_ptr<const Mesh> plane();
+  static std::shared_ptr<const Mesh> capsule();
+
+  // Bumped when the geometry changes so backends can re-upload.
+  unsigned version = 0;
+
+ private:
+  Bounds bounds_;
+};
+
+class MeshFilter : public Component {
+ public:
+  std::shared_ptr<const Mesh> mesh;
+};
+
+class MeshRenderer : public Component {
+ public:
+  std::shared_ptr<Material> material;  // shared between renderers unless copied
+  bool castShadows = true;
+  // The renderer's own material: copies the shared one on first call.
+  Material& ownMaterial();
+  // World bounds of the mesh on this object (empty when it has no MeshFilter).
+  Bounds worldBounds() const;
+};
+
+}  // namespace yw
