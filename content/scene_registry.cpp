@@ -1,0 +1,16 @@
+#include "content/scene_registry.h"
+
+#include "engine/scene/engine.h"
+
+namespace content {
+
+void registerScenes(yw::Engine& engine) {
+  // Build list. Each builder fills a fresh scene.
+  engine.setBuildScene(0, "Yardworks_Startup", [](yw::Scene&) {});
+  engine.setBuildScene(1, "Yardworks_Menu", [](yw::Scene&) {});
+  engine.setBuildScene(2, "Yardworks_GamePlay", [](yw::Scene&) {});
+  engine.setBuildScene(3, "Yardworks_Intro", [](yw::Scene&) {});
+  // Sandboxes (not in the build list); one line each.
+}
+
+}  // namespace content
