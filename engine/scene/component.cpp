@@ -30,9 +30,7 @@ void Component::setEnabled(bool on) {
     e.componentBecameLive(this);
     onEnable();
   } else if (!on && live_) {
-    live_ = false;
-    e.componentLeftLive(this);
-    onDisable();
+    e.componentLeftLive(this);  // delivers onDisable
   }
 }
 

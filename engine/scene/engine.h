@@ -80,6 +80,7 @@ class Engine {
   int fixedStepsThisFrame() const { return fixedStepsThisFrame_; }
   void setMaxFixedStepsPerFrame(int n) { maxFixedSteps_ = n; }
   bool inFixedStep() const { return inFixedStep_; }
+  bool inFrame() const { return inFrame_; }
 
   // Scenes.
   void setBuildScene(int index, std::string name, SceneBuilder builder);

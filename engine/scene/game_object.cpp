@@ -139,8 +139,8 @@ bool GameObject::activeInHierarchy() const {
 
 namespace {
 // Delivers the life-cycle calls for a change of active-in-hierarchy, parents first.
-void cascade(GameObject& o, bool nowActive, Engine& e) {
-  if (!o.activeSelf()) return;  // its subtree was and stays inactive
+void cascade(GameObject& o, bool nowActive, Engine& e, bool isRoot = true) {
+  if (!isRoot && !o.activeSelf()) return;  // its subtree was and stays inactive
   for (size_t i = 0; i < o.components().size(); ++i) {
     Component* c = o.components()[i].get();
     if (nowActive) e.componentAttached(c);
@@ -148,7 +148,7 @@ void cascade(GameObject& o, bool nowActive, Engine& e) {
   }
   // Children may be added or removed by callbacks; walk a snapshot.
   std::vector<Transform*> kids = o.transform().children();
-  for (Transform* ch : kids) cascade(ch->gameObject(), nowActive, e);
+  for (Transform* ch : kids) cascade(ch->gameObject(), nowActive, e, false);
 }
 }  // namespace
 
@@ -194,10 +194,7 @@ void GameObject::afterReparent(bool wasActive) {
   if (e.building()) return;
   const bool nowActive = activeInHierarchy();
   if (nowActive != wasActive) {
-    const bool self = activeSelf_;
-    activeSelf_ = true;
     cascade(*this, nowActive, e);
-    activeSelf_ = self;
   }
 }
 

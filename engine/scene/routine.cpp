@@ -34,7 +34,8 @@ void detail::WaitAwaiter::await_suspend(std::coroutine_handle<Routine::promise_t
   auto& p = h.promise();
   Engine& e = Engine::current();
   p.wait = kind;
-  p.suspendedFrame = e.frameCount();
+  // Suspended between frames: the next frame counts as the next one.
+  p.suspendedFrame = e.inFrame() ? e.frameCount() : e.frameCount() - 1;
   p.condition = std::move(condition);
   if (kind == RoutineWait::ScaledSeconds) p.resumeAt = e.time() + amount;
   if (kind == RoutineWait::RealSeconds) p.resumeAt = e.unscaledTime() + amount;
