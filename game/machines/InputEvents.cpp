@@ -1,0 +1,6 @@
+#include "game/machines/InputEvents.h"
+
+void InputEvents::clear() {
+  _swing = _boom = _arm = _bucket = _trackRight = _trackLeft = 0;
+  _updated = false;
+}
