@@ -146,10 +146,6 @@ void Engine::applySceneLoad(const std::string& name) {
 void Engine::build(const std::function<void()>& fn) {
   if (buildDepth_ == 0) builtRoots_.clear();
   ++buildDepth_;
-  const size_t before = allObjects().size();
-  (void)before;
-  // Remember which objects exist now; the new ones get created/enabled after fn.
-  std::vector<WeakRef<GameObject>> existing;
   fn();
   --buildDepth_;
   if (buildDepth_ > 0) return;
@@ -310,12 +306,7 @@ void Engine::flushDestroys() {
     for (GameObject* o : tops) {
       destroyObjectNow(o);
       Scene* s = o->scene_;
-      std::vector<GameObject*> subtree;
-      std::function<void(GameObject*)> gather = [&](GameObject* g) {
-        subtree.push_back(g);
-        for (Transform* ch : g->transform_.children_) gather(&ch->gameObject());
-      };
-      gather(o);
+      std::vector<GameObject*> subtree = o->subtree();
       if (o->transform_.parent_) o->transform_.parent_->detachChild(&o->transform_);
       else s->removeRoot(o);
       for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) s->release(*it).reset();

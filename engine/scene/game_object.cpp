@@ -72,14 +72,7 @@ void GameObject::dontDestroyOnLoad(GameObject* obj) {
   if (root->scene_ == &e.persistentScene()) return;
   Scene* from = root->scene_;
   from->removeRoot(root);
-  auto owned = std::vector<std::unique_ptr<GameObject>>();
-  std::vector<GameObject*> subtree;
-  std::function<void(GameObject*)> gather = [&](GameObject* o) {
-    subtree.push_back(o);
-    for (Transform* ch : o->transform_.children_) gather(&ch->gameObject());
-  };
-  gather(root);
-  for (GameObject* o : subtree) e.persistentScene().adopt(from->release(o));
+  for (GameObject* o : root->subtree()) e.persistentScene().adopt(from->release(o));
   root->setSceneRecursive(&e.persistentScene());
   e.persistentScene().addRoot(root);
 }
@@ -87,6 +80,13 @@ void GameObject::dontDestroyOnLoad(GameObject* obj) {
 void GameObject::setSceneRecursive(Scene* s) {
   scene_ = s;
   for (Transform* ch : transform_.children_) ch->gameObject().setSceneRecursive(s);
+}
+
+std::vector<GameObject*> GameObject::subtree() {
+  std::vector<GameObject*> out{this};
+  for (size_t i = 0; i < out.size(); ++i)
+    for (Transform* ch : out[i]->transform_.children_) out.push_back(&ch->gameObject());
+  return out;
 }
 
 std::vector<GameObject*> GameObject::allObjects() { return Engine::current().allObjects(); }
@@ -177,13 +177,7 @@ void GameObject::onParentChanged() {
     Scene* ps = transform_.parent_->owner_->scene_;
     if (ps != scene_) {
       // Moving across scenes (into or out of the persistent scene).
-      std::vector<GameObject*> subtree;
-      std::function<void(GameObject*)> gather = [&](GameObject* o) {
-        subtree.push_back(o);
-        for (Transform* ch : o->transform_.children_) gather(&ch->gameObject());
-      };
-      gather(this);
-      for (GameObject* o : subtree) ps->adopt(scene_->release(o));
+      for (GameObject* o : subtree()) ps->adopt(scene_->release(o));
       setSceneRecursive(ps);
     }
   }

@@ -123,6 +123,8 @@ class GameObject {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // This object and all its descendants, parents first.
+  std::vector<GameObject*> subtree();
 
  private:
   friend class Transform;

@@ -1,16 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "test_util.h"
+
 #include "engine/core/math.h"
 
 using namespace yw;
 
-namespace {
-void expectVec(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
-}  // namespace
 
 TEST(Math, PositiveYawTurnsForwardTowardRight) {
   expectVec(math::angleAxis(90, math::up()) * math::forward(), {1, 0, 0});

@@ -1,16 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "test_util.h"
+
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
 
 using namespace yw;
 
 namespace {
-void expectVec(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
 
 struct TransformTest : ::testing::Test {
   Engine engine;
