@@ -1,0 +1,35 @@
+#pragma once
+// The engine subsystem behind WebRequest: one worker thread drives every
+// transfer through curl's multi interface; finished transfers wait in a queue
+// until beginFrame hands them to their requests on the main thread.
+// WebRequest::get adds this subsystem to the engine on first use.
+#include <memory>
+
+#include "engine/scene/engine.h"
+
+namespace yw::net {
+
+class WebRequest;
+
+class NetService : public Subsystem {
+ public:
+  NetService();
+  ~NetService() override;  // stops the worker; unfinished requests complete as Aborted
+
+  // Order: deliver before input and everything else in the frame.
+  int order() const override { return -100; }
+  void beginFrame() override;
+
+  void submit(std::shared_ptr<WebRequest> request);
+  // Requests submitted and not yet delivered.
+  int pending() const { return pending_; }
+
+  static NetService& of(Engine& engine);
+
+ private:
+  struct Worker;
+  std::unique_ptr<Worker> worker_;
+  int pending_ = 0;
+};
+
+}  // namespace yw::net
