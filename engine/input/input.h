@@ -17,6 +17,7 @@ struct Pointer {
   bool down = false;   // held this frame
   bool pressed = false;   // went down this frame
   bool released = false;  // went up this frame
+  bool consumed = false;  // a UI widget took this pointer this frame; the game ignores it
 };
 
 namespace input {
@@ -30,14 +31,38 @@ bool getKeyUp(std::string_view name);
 // "Horizontal", "Vertical" (arrows/WASD and the left stick), "JoystickLeftY",
 // "JoystickRightY" (gamepad sticks; down is positive as on the device). -1..1.
 float getAxis(std::string_view name);
-// "joystick 1 button 0".."joystick 1 button 15".
+// Same values as getAxis: there is no smoothing.
+float getAxisRaw(std::string_view name);
+// "joystick 1 button 0".."joystick 1 button 15" (pads 1..4), or
+// "joystick button N" for any pad. Buttons of the game-controller layout:
+// 0 A (south), 1 B (east), 2 X (west), 3 Y (north), 4 left shoulder,
+// 5 right shoulder, 6 back, 7 start, 8 left stick, 9 right stick, 10 guide,
+// 11 d-pad up, 12 d-pad down, 13 d-pad left, 14 d-pad right, 15 misc.
+// Unknown names read false and are logged once.
 bool getButton(std::string_view name);
 bool getButtonDown(std::string_view name);
 bool getButtonUp(std::string_view name);
+// Mouse buttons 0 left, 1 right, 2 middle.
+bool getMouseButton(int button);
+bool getMouseButtonDown(int button);
+bool getMouseButtonUp(int button);
 
+// Pointers that are down, went down or went up this frame (the mouse's left
+// button as id 0, touches from 1), in id order. Valid until the next frame.
 const std::vector<Pointer>& pointers();
 Vec2 mousePosition();  // window pixels
 Vec2 screenSize();     // window pixels
+// Marks a pointer as taken by a widget for the rest of this frame.
+void consumePointer(int id);
+
+// Key codes behind the names, for the scripted source; -1 for an unknown name.
+int keyCode(std::string_view name);
+std::string_view keyName(int code);
+int keyCount();
+
+// Forwards one SDL_Event (passed as const SDL_Event*) to the live InputSystem;
+// ignored when there is none.
+void handleSdlEvent(const void* sdlEvent);
 
 }  // namespace input
 }  // namespace yw
