@@ -153,12 +153,12 @@ NetService::~NetService() {
     t->easy = nullptr;
   }
   curl_multi_cleanup(w.multi);
-  for (auto& f : w.outbox) f.request->complete(std::move(f.result));
+  for (auto& f : w.outbox) f.request->complete(std::move(f.result), false);
   WebResult aborted;
   aborted.error = NetError::Aborted;
   aborted.errorText = "engine shut down";
   for (auto* list : {&w.active, &w.inbox})
-    for (auto& t : *list) t->request->complete(aborted);
+    for (auto& t : *list) t->request->complete(aborted, false);
 }
 
 void NetService::submit(std::shared_ptr<WebRequest> request) {

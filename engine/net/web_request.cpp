@@ -38,9 +38,20 @@ detail::WaitAwaiter WebRequest::done() {
   return until([self = shared_from_this()] { return self->isDone(); });
 }
 
-void WebRequest::complete(WebResult result) {
+void WebRequest::then(std::function<void(const WebRequest&)> fn) {
+  if (done_) {
+    if (fn) fn(*this);
+    return;
+  }
+  then_ = std::move(fn);
+}
+
+void WebRequest::complete(WebResult result, bool runCallback) {
   result_ = std::move(result);
   done_ = true;
+  auto fn = std::move(then_);
+  then_ = nullptr;
+  if (fn && runCallback) fn(*this);
 }
 
 std::string fileUrl(const std::string& path) {

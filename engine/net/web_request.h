@@ -10,6 +10,7 @@
 // isDone() and result() only change between frames and never race with game
 // code. Only http, https and file URLs are fetched; redirects are not followed
 // unless asked for, and never lead to a file URL. Nothing goes through a shell.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -58,9 +59,14 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   const WebResult& result() const { return result_; }
   // Awaitable in a routine; keeps the request alive while waiting.
   detail::WaitAwaiter done();
+  // Runs `fn` on the main thread when the result is delivered (at once when
+  // already done). One callback per request; a later call replaces it. The
+  // callback must not outlive what it captures: capture weak handles.
+  void then(std::function<void(const WebRequest&)> fn);
 
-  // Main thread only: the net subsystem delivers here.
-  void complete(WebResult result);
+  // Main thread only: the net subsystem delivers here. At shutdown it completes
+  // without the callback, since what the callback reaches may be half gone.
+  void complete(WebResult result, bool runCallback = true);
 
   WebRequest(std::string url, RequestOptions options) : url_(std::move(url)), options_(options) {}
   const RequestOptions& options() const { return options_; }
@@ -70,6 +76,7 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   RequestOptions options_;
   bool done_ = false;
   WebResult result_;
+  std::function<void(const WebRequest&)> then_;
 };
 
 // file:// URL of a local path, percent-encoding what a URL cannot carry.

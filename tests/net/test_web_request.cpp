@@ -1,21 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <thread>
 
+#include "engine/core/log.h"
 #include "engine/net/net_service.h"
 #include "engine/net/web_request.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
 #include "net/frames_until.h"
 #include "net/loopback_http_server.h"
+#include "net/temp_dir.h"
 
 using namespace yw;
 using net::NetError;
 using net::WebRequest;
 using test::LoopbackHttpServer;
+using test::TempDir;
 
 namespace {
 
@@ -26,20 +28,6 @@ struct WebRequestTest : ::testing::Test {
     auto r = WebRequest::get(url, options);
     EXPECT_TRUE(test::framesUntil(engine, [&] { return r->isDone(); })) << url;
     return r;
-  }
-};
-
-struct TempDir {
-  std::filesystem::path path;
-  TempDir() {
-    path = std::filesystem::temp_directory_path() /
-           ("yw_net_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    std::filesystem::create_directories(path);
-  }
-  ~TempDir() { std::filesystem::remove_all(path); }
-  std::string write(const std::string& name, const std::string& text) const {
-    std::ofstream(path / name, std::ios::binary) << text;
-    return (path / name).string();
   }
 };
 
@@ -139,18 +127,27 @@ TEST_F(WebRequestTest, FileUrlsReadLocalFiles) {
   EXPECT_TRUE(missing->result().networkError());
 }
 
-TEST_F(WebRequestTest, ResultsArriveOnlyAtAFrameStart) {
+TEST_F(WebRequestTest, ResultsAndCallbacksArriveOnlyAtAFrameStartOnTheMainThread) {
   LoopbackHttpServer server(routes);
   auto r = WebRequest::get(server.url("/ok"));
+  std::thread::id calledOn;
+  std::string seenBody;
+  r->then([&](const WebRequest& done) {
+    calledOn = std::this_thread::get_id();
+    seenBody = done.result().body;
+  });
   // The transfer finishes on the worker meanwhile, but nothing changes between frames.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (server.requestsServed() == 0 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_FALSE(r->isDone());
+  EXPECT_EQ(calledOn, std::thread::id());
   engine.frame(1.0f / 60);
   EXPECT_TRUE(r->isDone());
   EXPECT_EQ(r->result().body, "hello");
+  EXPECT_EQ(calledOn, std::this_thread::get_id());
+  EXPECT_EQ(seenBody, "hello");
 }
 
 TEST_F(WebRequestTest, ARoutineAwaitsTheResultAndSeveralRunAtOnce) {
@@ -179,9 +176,18 @@ TEST(WebRequestShutdown, AnEngineShuttingDownAbortsTransfersInFlight) {
   {
     Engine engine;
     r = WebRequest::get(server.url("/slow"), {.timeoutSeconds = 10, .maxRedirects = 0});
+    r->then([](const WebRequest&) { ADD_FAILURE() << "callback ran during shutdown"; });
     engine.frame(1.0f / 60);
   }
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
   ASSERT_TRUE(r->isDone());
   EXPECT_EQ(r->result().error, NetError::Aborted);
+}
+
+TEST(WebRequestShutdown, WithoutAnEngineARequestFailsAtOnceWithALogLine) {
+  LogCapture logs;
+  auto r = WebRequest::get("http://127.0.0.1:9/");
+  ASSERT_TRUE(r->isDone());
+  EXPECT_EQ(r->result().error, NetError::Aborted);
+  EXPECT_TRUE(logs.contains("web request to http://127.0.0.1:9/ not sent: no engine is running"));
 }
