@@ -3,6 +3,8 @@
 // was written since the last clear. Buttons, keys, gamepad and autopilots all
 // write here; the controller only reads it.
 
+namespace yw {
+
 class InputEvents {
  public:
   float swing() const { return _swing; }
@@ -31,3 +33,5 @@ class InputEvents {
   float _trackLeft = 0;
   bool _updated = false;
 };
+
+}  // namespace yw
