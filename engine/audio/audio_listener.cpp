@@ -1,0 +1,27 @@
+#include "engine/audio/audio_listener.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "engine/audio/audio_system.h"
+#include "engine/core/log.h"
+
+namespace yw {
+namespace {
+std::atomic<float> g_volume{1.0f};
+}
+
+float AudioListener::volume() { return g_volume.load(); }
+
+void AudioListener::setVolume(float volume) {
+  if (std::isnan(volume)) {
+    log::error("AudioListener: volume is not a number; kept " + std::to_string(g_volume.load()));
+    return;
+  }
+  volume = std::clamp(volume, 0.0f, 1.0f);
+  g_volume = volume;
+  if (auto* a = AudioSystem::current()) a->backend().setGain(volume);
+}
+
+}  // namespace yw
