@@ -1,6 +1,7 @@
 #include "engine/input/input.h"
 
 #include <array>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -23,11 +24,12 @@ constexpr std::array<std::string_view, 69> kKeyNames = {
 // Unknown names are logged once each, not every frame they are asked for.
 void logUnknownOnce(std::string_view what, std::string_view name) {
   static std::mutex m;
-  static std::set<std::string, std::less<>> seen;
-  std::string key = std::string(what) + ":" + std::string(name);
+  static std::map<std::string, std::set<std::string, std::less<>>, std::less<>> seen;
   {
     std::lock_guard lock(m);
-    if (!seen.insert(key).second) return;
+    auto it = seen.find(what);
+    if (it != seen.end() && it->second.find(name) != it->second.end()) return;
+    seen[std::string(what)].emplace(name);
   }
   log::error("Input: unknown " + std::string(what) + " name \"" + std::string(name) + "\"");
 }
