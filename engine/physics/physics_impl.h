@@ -1,0 +1,176 @@
+#pragma once
+// Internal: the Bullet side of the physics world. Only engine/physics sources
+// include this.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+
+namespace yw {
+
+class GameObject;
+struct BodyRec;
+struct ColliderRec;
+struct PhysicsImpl;
+
+// Hung on every Bullet object we create (user pointer); the contact callbacks
+// and the pair filter read it.
+struct ObjInfo {
+  static constexpr std::uint32_t kMagic = 0x79777068;
+  enum Kind : std::uint8_t { kStatic, kBody, kFollower };
+  std::uint32_t magic = kMagic;
+  PhysicsImpl* world = nullptr;
+  Kind kind = kStatic;
+  bool trigger = false;
+  BodyRec* body = nullptr;          // kBody, kFollower
+  ColliderRec* collider = nullptr;  // kStatic, kFollower
+};
+
+enum class Role : std::uint8_t { None, Static, Member, Follower };
+
+struct ColliderRec {
+  Collider* c = nullptr;
+  std::uint32_t id = 0;
+  size_t slot = 0;  // index in PhysicsImpl::colliders
+  Role role = Role::None;
+  BodyRec* owner = nullptr;  // as placed
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionObject> obj;  // Static (a btRigidBody) or Follower
+  ObjInfo info;
+  btTransform rel = btTransform::getIdentity();  // pose relative to the owner body
+  Vec3 scale{1, 1, 1};
+  Vec3 center{0, 0, 0};  // of the built shape, local
+  unsigned long long seen = ~0ull;
+  bool shapeDirty = true;
+  bool roleDirty = true;
+  bool isPlane = false;
+  bool planeWarned = false;
+  int reported = 0;  // pairs with a delivered enter and no exit yet
+};
+
+struct BodyRec {
+  Rigidbody* rb = nullptr;
+  size_t slot = 0;       // index in PhysicsImpl::bodies while live
+  size_t storeSlot = 0;  // index in PhysicsImpl::bodyStore
+  bool live = false;
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btEmptyShape> empty;
+  ObjInfo info;
+  std::vector<ColliderRec*> solids;    // creation order; compound child i = solids[i]
+  std::vector<ColliderRec*> triggers;  // followers
+  bool usesCompound = false;
+  bool dynamic = true;
+  bool inWorld = false;
+  bool shapeDirty = true;    // members changed
+  bool rebuildDirty = true;  // kinematic flag changed: re-add
+  bool propsDirty = true;    // mass, constraints, drag, gravity, material
+  float dampingDt = -1;
+  unsigned long long seen = ~0ull;
+};
+
+struct PairState {
+  std::uint32_t idA = 0, idB = 0;  // idA < idB
+  int manifolds = 0;
+  bool reported = false;
+  bool trigger = false;
+  bool touched = false;
+  Vec3 point{0, 0, 0};
+  Vec3 normalTowardA{0, 0, 0};
+};
+
+struct PhysicsImpl {
+  explicit PhysicsImpl(PhysicsWorld* owner);
+  ~PhysicsImpl();
+
+  // Components.
+  void addCollider(Collider* c);
+  void removeCollider(Collider* c);
+  void colliderChanged(Collider* c, bool roleChanged);
+  BodyRec* addBody(Rigidbody* rb);
+  void removeBody(Rigidbody* rb);
+  void destroyBody(Rigidbody* rb);
+  void bodyChanged(Rigidbody* rb, bool rebuild);
+  void structureChanged() { structureDirty = true; }
+
+  // The step.
+  void step(float dt);
+  void sync(float dt);
+  void writeBack();
+  void deliver();
+  bool raycast(const Vec3& origin, const Vec3& dir, float maxDistance, RaycastHit& hit, bool hitTriggers);
+
+  // Contact bookkeeping, called by Bullet's manifold callbacks.
+  void manifoldStarted(btPersistentManifold* m, const ObjInfo& a, const ObjInfo& b);
+  void manifoldEnded(btPersistentManifold* m);
+
+  // Helpers.
+  BodyRec* resolveOwner(const Collider* c) const;
+  ColliderRec* resolve(const ObjInfo& info, int childIndex) const;
+  Collider* liveCollider(std::uint32_t id) const;
+  void placeCollider(ColliderRec& r);
+  void unplaceCollider(ColliderRec& r);
+  void buildShape(ColliderRec& r);
+  void rebuildBodyShape(BodyRec& b);
+  void applyBodyProps(BodyRec& b, float dt);
+  void addBodyToWorld(BodyRec& b);
+  void removeBodyFromWorld(BodyRec& b);
+  btTransform colliderWorldPose(const ColliderRec& r) const;
+  btTransform bodyPose(const BodyRec& b) const;
+  void syncFollowers(BodyRec& b);
+  void forceExits(ColliderRec& r);
+  void touch(std::uint64_t key, PairState& s);
+  void runDelivery();
+  void notify(Collider* a, Rigidbody* rbA, Collider* b, Rigidbody* rbB, bool trigger, bool enter, const PairState* s);
+
+  PhysicsWorld* owner;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  struct Filter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+  } filter;
+
+  std::vector<std::unique_ptr<ColliderRec>> colliders;
+  std::vector<BodyRec*> bodies;                     // live ones
+  std::vector<std::unique_ptr<BodyRec>> bodyStore;  // every body until its component is destroyed
+  std::vector<ColliderRec*> byId;  // creation id -> live record
+  std::unordered_map<const GameObject*, BodyRec*> bodyByObject;
+  std::unordered_map<const btPersistentManifold*, std::uint64_t> manifoldKeys;
+  std::unordered_map<std::uint64_t, PairState> pairs;
+  std::vector<std::uint64_t> touchedKeys;
+  std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
+  std::vector<btCollisionObject*> wokenStatics;
+
+  struct Event {
+    std::uint64_t key;
+    bool forced;  // an exit owed by a collider that left
+    Collider* a;
+    Rigidbody* rbA;
+    Collider* b;
+    Rigidbody* rbB;
+    bool trigger;
+  };
+  std::vector<Event> pending;
+  std::vector<std::uint64_t> scratchKeys;
+  bool delivering = false;
+  bool structureDirty = true;
+  Vec3 gravity{0, -9.8f, 0};
+  long long steps = 0;
+  float lastDt = 0.02f;
+};
+
+inline std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
+  if (a > b) std::swap(a, b);
+  return (std::uint64_t(a) << 32) | b;
+}
+
+}  // namespace yw

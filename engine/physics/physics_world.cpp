@@ -1,0 +1,864 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/physics/bullet_access.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/physics_impl.h"
+#include "engine/scene/game_object.h"
+
+namespace yw {
+namespace {
+
+using bullet::fromBt;
+using bullet::toBt;
+
+const ObjInfo* infoOf(const btCollisionObject* o) {
+  if (!o) return nullptr;
+  auto* i = static_cast<const ObjInfo*>(o->getUserPointer());
+  return i && i->magic == ObjInfo::kMagic ? i : nullptr;
+}
+
+// Bullet's manifold callbacks are process-wide; each object knows its world.
+void onManifoldStarted(btPersistentManifold* const& m) {
+  const ObjInfo* a = infoOf(m->getBody0());
+  const ObjInfo* b = infoOf(m->getBody1());
+  if (a && b && a->world == b->world) a->world->manifoldStarted(m, *a, *b);
+}
+
+void onManifoldEnded(btPersistentManifold* const& m) {
+  if (const ObjInfo* a = infoOf(m->getBody0())) a->world->manifoldEnded(m);
+}
+
+btTransform makePose(const Vec3& p, const Quat& r) { return btTransform(toBt(r), toBt(p)); }
+
+bool nearlySame(const btTransform& a, const btTransform& b) {
+  const btVector3 d = a.getOrigin() - b.getOrigin();
+  if (d.length2() > 1e-12f) return false;
+  const btQuaternion qa = a.getRotation(), qb = b.getRotation();
+  return std::fabs(std::fabs(qa.dot(qb)) - 1.0f) < 1e-7f;
+}
+
+// Per-step damping factor that gives v *= 1 / (1 + dt * drag) each step.
+float dampingFor(float drag, float dt) {
+  if (drag <= 0 || dt <= 0) return 0;
+  const float d = 1.0f - std::pow(1.0f + dt * drag, -1.0f / dt);
+  return std::clamp(d, 0.0f, 0.9999f);
+}
+
+bool pendingDestroy(const Collider* c) {
+  if (c->destroyed()) return true;
+  for (const Transform* t = &c->transform(); t; t = t->parent())
+    if (t->gameObject().destroyed()) return true;
+  return false;
+}
+
+// Object components receive events while their object is active (enabled or not).
+template <class Fn>
+void forEachReceiver(GameObject* o, Fn&& fn) {
+  if (!o || o->destroyed() || !o->activeInHierarchy()) return;
+  const auto& comps = o->components();
+  const size_t n = comps.size();
+  for (size_t i = 0; i < n && i < comps.size(); ++i) {
+    Component* c = comps[i].get();
+    if (c->destroyed()) continue;
+    fn(*c);
+    if (!o->activeInHierarchy()) return;  // a handler hid the object: it hears no more
+  }
+}
+
+}  // namespace
+
+// ---- pair filter ------------------------------------------------------------
+
+bool PhysicsImpl::Filter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+  const ObjInfo* a = infoOf(static_cast<btCollisionObject*>(p0->m_clientObject));
+  const ObjInfo* b = infoOf(static_cast<btCollisionObject*>(p1->m_clientObject));
+  if (!a || !b) {
+    return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) &&
+           (p1->m_collisionFilterGroup & p0->m_collisionFilterMask);
+  }
+  if (!a->body && !b->body) return false;  // static against static: nothing
+  if (a->body && a->body == b->body) return false;
+  if ((a->kind == ObjInfo::kBody && a->body->solids.empty()) || (b->kind == ObjInfo::kBody && b->body->solids.empty()))
+    return false;
+  if (a->trigger || b->trigger) return true;
+  return (a->body && a->body->dynamic) || (b->body && b->body->dynamic);
+}
+
+// ---- world ------------------------------------------------------------------
+
+PhysicsImpl::PhysicsImpl(PhysicsWorld* o) : owner(o) {
+  world.setGravity(toBt(gravity));
+  world.setForceUpdateAllAabbs(false);
+  world.getPairCache()->setOverlapFilterCallback(&filter);
+  gContactStartedCallback = onManifoldStarted;
+  gContactEndedCallback = onManifoldEnded;
+}
+
+PhysicsImpl::~PhysicsImpl() {
+  // Components normally leave first; anything left is detached quietly.
+  for (auto& r : colliders) {
+    if (r->obj) world.removeCollisionObject(r->obj.get());
+    r->c->rec_ = nullptr;
+  }
+  for (auto& b : bodyStore) {
+    if (b->inWorld) world.removeRigidBody(b->body.get());
+    if (b->rb) b->rb->rec_ = nullptr;
+  }
+  manifoldKeys.clear();
+}
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<PhysicsImpl>(this)) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld& PhysicsWorld::of(Engine& engine) {
+  if (PhysicsWorld* w = engine.subsystem<PhysicsWorld>()) return *w;
+  return *static_cast<PhysicsWorld*>(engine.addSubsystem(std::make_unique<PhysicsWorld>()));
+}
+
+PhysicsWorld* PhysicsWorld::find(Engine& engine) { return engine.subsystem<PhysicsWorld>(); }
+
+void PhysicsWorld::fixedStep(float dt) { impl_->step(dt); }
+Vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
+
+void PhysicsWorld::setGravity(const Vec3& g) {
+  impl_->gravity = g;
+  impl_->world.setGravity(toBt(g));
+  for (BodyRec* b : impl_->bodies) b->propsDirty = true;
+}
+
+bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
+                           bool hitTriggers) {
+  return impl_->raycast(origin, direction, maxDistance, hit, hitTriggers);
+}
+
+long long PhysicsWorld::stepCount() const { return impl_->steps; }
+int PhysicsWorld::bodyCount() const { return int(impl_->bodies.size()); }
+int PhysicsWorld::colliderCount() const { return int(impl_->colliders.size()); }
+
+namespace physics {
+bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit, bool hitTriggers) {
+  return PhysicsWorld::of(Engine::current()).raycast(origin, direction, maxDistance, hit, hitTriggers);
+}
+Vec3 gravity() { return PhysicsWorld::of(Engine::current()).gravity(); }
+void setGravity(const Vec3& g) { PhysicsWorld::of(Engine::current()).setGravity(g); }
+}  // namespace physics
+
+// ---- registration -------------------------------------------------------------
+
+void PhysicsImpl::addCollider(Collider* c) {
+  if (c->rec_) return;
+  auto r = std::make_unique<ColliderRec>();
+  r->c = c;
+  r->id = c->creationId();
+  r->slot = colliders.size();
+  r->info.world = this;
+  if (byId.size() <= r->id) byId.resize(size_t(r->id) + 1, nullptr);
+  byId[r->id] = r.get();
+  c->rec_ = r.get();
+  colliders.push_back(std::move(r));
+  structureDirty = true;
+}
+
+void PhysicsImpl::removeCollider(Collider* c) {
+  ColliderRec* r = c->rec_;
+  if (!r) return;
+  forceExits(*r);
+  r = c->rec_;  // a handler may not re-add it, but be safe
+  if (!r) return;
+  unplaceCollider(*r);
+  byId[r->id] = nullptr;
+  c->rec_ = nullptr;
+  const size_t slot = r->slot;
+  if (slot + 1 != colliders.size()) {
+    colliders[slot] = std::move(colliders.back());
+    colliders[slot]->slot = slot;
+  }
+  colliders.pop_back();
+}
+
+void PhysicsImpl::colliderChanged(Collider* c, bool roleChanged) {
+  ColliderRec* r = c->rec_;
+  if (!r) return;
+  if (roleChanged) {
+    // A trigger that becomes solid (or back) ends its contacts of the old kind.
+    forceExits(*r);
+    r->roleDirty = true;
+  }
+  r->shapeDirty = true;
+  structureDirty = true;
+}
+
+BodyRec* PhysicsImpl::addBody(Rigidbody* rb) {
+  BodyRec* b = rb->rec_;
+  if (!b) {
+    auto owned = std::make_unique<BodyRec>();
+    b = owned.get();
+    b->rb = rb;
+    b->info.world = this;
+    b->info.kind = ObjInfo::kBody;
+    b->info.body = b;
+    b->empty = std::make_unique<btEmptyShape>();
+    btRigidBody::btRigidBodyConstructionInfo ci(rb->mass(), nullptr, b->empty.get(), btVector3(0, 0, 0));
+    b->body = std::make_unique<btRigidBody>(ci);
+    b->body->setUserPointer(&b->info);
+    b->storeSlot = bodyStore.size();
+    bodyStore.push_back(std::move(owned));
+    rb->rec_ = b;
+  }
+  if (b->live) return b;
+  b->live = true;
+  b->slot = bodies.size();
+  bodies.push_back(b);
+  bodyByObject.emplace(&rb->gameObject(), b);
+  b->body->setLinearVelocity(toBt(rb->velocity_));
+  b->body->setAngularVelocity(toBt(rb->angularVelocity_));
+  b->shapeDirty = b->rebuildDirty = b->propsDirty = true;
+  b->seen = ~0ull;
+  structureDirty = true;
+  return b;
+}
+
+void PhysicsImpl::removeBody(Rigidbody* rb) {
+  BodyRec* b = rb->rec_;
+  if (!b || !b->live) return;
+  rb->velocity_ = fromBt(b->body->getLinearVelocity());
+  rb->angularVelocity_ = fromBt(b->body->getAngularVelocity());
+  // Its colliders find their new place (static or an ancestor's body) at the next sync.
+  std::vector<ColliderRec*> members = b->solids;
+  members.insert(members.end(), b->triggers.begin(), b->triggers.end());
+  for (ColliderRec* r : members) {
+    unplaceCollider(*r);
+    r->roleDirty = true;
+  }
+  removeBodyFromWorld(*b);
+  auto it = bodyByObject.find(&rb->gameObject());
+  if (it != bodyByObject.end() && it->second == b) bodyByObject.erase(it);
+  b->live = false;
+  const size_t slot = b->slot;
+  if (slot + 1 != bodies.size()) {
+    bodies[slot] = bodies.back();
+    bodies[slot]->slot = slot;
+  }
+  bodies.pop_back();
+  structureDirty = true;
+}
+
+void PhysicsImpl::destroyBody(Rigidbody* rb) {
+  removeBody(rb);
+  BodyRec* b = rb->rec_;
+  if (!b) return;
+  rb->rec_ = nullptr;
+  b->compound.reset();
+  const size_t slot = b->storeSlot;
+  if (slot + 1 != bodyStore.size()) {
+    bodyStore[slot] = std::move(bodyStore.back());
+    bodyStore[slot]->storeSlot = slot;
+  }
+  bodyStore.pop_back();
+}
+
+void PhysicsImpl::bodyChanged(Rigidbody* rb, bool rebuild) {
+  BodyRec* b = rb->rec_;
+  if (!b) return;
+  b->propsDirty = true;
+  if (rebuild) b->rebuildDirty = true;
+  structureDirty = true;
+}
+
+// ---- placing ------------------------------------------------------------------
+
+BodyRec* PhysicsImpl::resolveOwner(const Collider* c) const {
+  if (bodyByObject.empty()) return nullptr;
+  for (const Transform* t = &c->transform(); t; t = t->parent()) {
+    auto it = bodyByObject.find(&t->gameObject());
+    if (it != bodyByObject.end()) return it->second;
+  }
+  return nullptr;
+}
+
+btTransform PhysicsImpl::colliderWorldPose(const ColliderRec& r) const {
+  const Transform& t = r.c->transform();
+  return makePose(t.transformPoint(r.center), t.rotation());
+}
+
+btTransform PhysicsImpl::bodyPose(const BodyRec& b) const {
+  const Transform& t = b.rb->transform();
+  return makePose(t.position(), t.rotation());
+}
+
+void PhysicsImpl::buildShape(ColliderRec& r) {
+  r.shapeDirty = false;
+  const ColliderShape s = r.c->shape();
+  r.center = s.center;
+  const Vec3 sc = r.scale;
+  const float maxScale = std::max({sc.x, sc.y, sc.z});
+  std::unique_ptr<btCollisionShape> shape;
+  r.isPlane = false;
+  switch (s.kind) {
+    case ColliderShape::Kind::Box: {
+      const Vec3 h = glm::max(glm::abs(s.halfExtents) * sc, Vec3(1e-4f));
+      // The margin shrinks itself for small boxes; the outer size stays h.
+      auto box = std::make_unique<btBoxShape>(toBt(h));
+      shape = std::move(box);
+      break;
+    }
+    case ColliderShape::Kind::Sphere:
+      shape = std::make_unique<btSphereShape>(std::max(1e-4f, s.radius * maxScale));
+      break;
+    case ColliderShape::Kind::Capsule: {
+      const int axis = std::clamp(s.axis, 0, 2);
+      const float along = sc[axis];
+      const float across = std::max(sc[(axis + 1) % 3], sc[(axis + 2) % 3]);
+      const float radius = std::max(1e-4f, s.radius * across);
+      const float cyl = std::max(0.0f, s.height * along - 2 * radius);
+      if (axis == 0) shape = std::make_unique<btCapsuleShapeX>(radius, cyl);
+      else if (axis == 2) shape = std::make_unique<btCapsuleShapeZ>(radius, cyl);
+      else shape = std::make_unique<btCapsuleShape>(radius, cyl);
+      break;
+    }
+    case ColliderShape::Kind::Convex: {
+      auto hull = std::make_unique<btConvexHullShape>();
+      if (s.points)
+        for (const Vec3& p : *s.points) hull->addPoint(toBt(p * sc), false);
+      hull->recalcLocalAabb();
+      if (hull->getNumPoints() > 64) hull->optimizeConvexHull();
+      hull->setMargin(0.01f);
+      shape = std::move(hull);
+      break;
+    }
+    case ColliderShape::Kind::Plane:
+      shape = std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0);
+      r.isPlane = true;
+      break;
+  }
+  if (r.shape) retiredShapes.push_back(std::move(r.shape));
+  r.shape = std::move(shape);
+}
+
+void PhysicsImpl::placeCollider(ColliderRec& r) {
+  BodyRec* owner = resolveOwner(r.c);
+  const bool trigger = r.c->isTrigger();
+  Role want = !owner ? Role::Static : trigger ? Role::Follower : Role::Member;
+  if (r.isPlane && owner) {
+    if (!r.planeWarned) {
+      log::warning("PlaneCollider on " + r.c->gameObject().name() + " is under a rigid body; planes are static only");
+      r.planeWarned = true;
+    }
+    want = Role::None;
+  }
+  r.role = want;
+  r.owner = want == Role::Member || want == Role::Follower ? owner : nullptr;
+  r.info.trigger = trigger;
+  r.info.collider = &r;
+  r.info.body = r.owner;
+  const PhysicsMaterial& mat = r.c->material();
+  switch (want) {
+    case Role::None: break;
+    case Role::Static: {
+      btRigidBody::btRigidBodyConstructionInfo ci(0, nullptr, r.shape.get(), btVector3(0, 0, 0));
+      ci.m_friction = mat.friction;
+      ci.m_restitution = mat.bounce;
+      ci.m_startWorldTransform = colliderWorldPose(r);
+      auto body = std::make_unique<btRigidBody>(ci);
+      if (trigger) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+      r.info.kind = ObjInfo::kStatic;
+      body->setUserPointer(&r.info);
+      world.addRigidBody(body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+      // Awake for one step so that sleeping bodies already inside are noticed.
+      body->setActivationState(ACTIVE_TAG);
+      wokenStatics.push_back(body.get());
+      r.obj = std::move(body);
+      break;
+    }
+    case Role::Member: {
+      r.rel = bodyPose(*owner).inverse() * colliderWorldPose(r);
+      auto& v = owner->solids;
+      v.insert(std::upper_bound(v.begin(), v.end(), &r, [](auto* a, auto* b) { return a->id < b->id; }), &r);
+      owner->shapeDirty = true;
+      break;
+    }
+    case Role::Follower: {
+      r.rel = bodyPose(*owner).inverse() * colliderWorldPose(r);
+      auto obj = std::make_unique<btCollisionObject>();
+      obj->setCollisionShape(r.shape.get());
+      obj->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+      obj->setWorldTransform(owner->body->getWorldTransform() * r.rel);
+      r.info.kind = ObjInfo::kFollower;
+      obj->setUserPointer(&r.info);
+      world.addCollisionObject(obj.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+      r.obj = std::move(obj);
+      auto& v = owner->triggers;
+      v.insert(std::upper_bound(v.begin(), v.end(), &r, [](auto* a, auto* b) { return a->id < b->id; }), &r);
+      break;
+    }
+  }
+}
+
+void PhysicsImpl::unplaceCollider(ColliderRec& r) {
+  switch (r.role) {
+    case Role::None: break;
+    case Role::Static:
+      std::erase(wokenStatics, r.obj.get());
+      world.removeRigidBody(static_cast<btRigidBody*>(r.obj.get()));
+      r.obj.reset();
+      break;
+    case Role::Follower:
+      world.removeCollisionObject(r.obj.get());
+      r.obj.reset();
+      if (r.owner) std::erase(r.owner->triggers, &r);
+      break;
+    case Role::Member:
+      if (r.owner) {
+        std::erase(r.owner->solids, &r);
+        r.owner->shapeDirty = true;
+      }
+      break;
+  }
+  r.role = Role::None;
+  r.owner = nullptr;
+}
+
+void PhysicsImpl::addBodyToWorld(BodyRec& b) {
+  if (b.inWorld) return;
+  world.addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  b.inWorld = true;
+  b.propsDirty = true;
+}
+
+void PhysicsImpl::removeBodyFromWorld(BodyRec& b) {
+  if (!b.inWorld) return;
+  world.removeRigidBody(b.body.get());
+  b.inWorld = false;
+}
+
+void PhysicsImpl::rebuildBodyShape(BodyRec& b) {
+  b.shapeDirty = false;
+  btCollisionShape* shape = nullptr;
+  const bool direct = b.solids.size() == 1 && &b.solids[0]->c->gameObject() == &b.rb->gameObject() &&
+                      nearlySame(b.solids[0]->rel, btTransform::getIdentity());
+  if (b.solids.empty()) {
+    shape = b.empty.get();
+    b.usesCompound = false;
+  } else if (direct) {
+    shape = b.solids[0]->shape.get();
+    b.usesCompound = false;
+  } else {
+    auto compound = std::make_unique<btCompoundShape>(true, int(b.solids.size()));
+    for (ColliderRec* r : b.solids) compound->addChildShape(r->rel, r->shape.get());
+    shape = compound.get();
+    if (b.compound) retiredShapes.push_back(std::move(b.compound));
+    b.compound = std::move(compound);
+    b.usesCompound = true;
+  }
+  const bool wasIn = b.inWorld;
+  removeBodyFromWorld(b);  // drops pairs built for the old shape
+  b.body->setCollisionShape(shape);
+  if (wasIn) addBodyToWorld(b);
+  b.propsDirty = true;
+}
+
+void PhysicsImpl::applyBodyProps(BodyRec& b, float dt) {
+  b.propsDirty = false;
+  b.dampingDt = dt;
+  Rigidbody& rb = *b.rb;
+  btRigidBody& body = *b.body;
+  int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
+                                           btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  if (!b.dynamic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+  if (b.solids.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  body.setCollisionFlags(flags);
+  if (b.dynamic) {
+    btVector3 inertia(0, 0, 0);
+    if (b.solids.empty()) {
+      const float i = 0.1f * rb.mass();
+      inertia = btVector3(i, i, i);
+    } else {
+      body.getCollisionShape()->calculateLocalInertia(rb.mass(), inertia);
+    }
+    body.setMassProps(rb.mass(), inertia);
+  } else {
+    body.setMassProps(0, btVector3(0, 0, 0));
+  }
+  body.setCollisionFlags(flags);  // setMassProps may have set the static flag
+  body.updateInertiaTensor();
+  const int c = rb.constraints();
+  const btVector3 lin((c & Rigidbody::kFreezePositionX) ? 0 : 1, (c & Rigidbody::kFreezePositionY) ? 0 : 1,
+                      (c & Rigidbody::kFreezePositionZ) ? 0 : 1);
+  const btVector3 ang((c & Rigidbody::kFreezeRotationX) ? 0 : 1, (c & Rigidbody::kFreezeRotationY) ? 0 : 1,
+                      (c & Rigidbody::kFreezeRotationZ) ? 0 : 1);
+  body.setLinearFactor(lin);
+  body.setAngularFactor(ang);
+  body.setLinearVelocity(body.getLinearVelocity() * lin);
+  body.setAngularVelocity(body.getAngularVelocity() * ang);
+  body.setDamping(dampingFor(rb.drag(), dt), dampingFor(rb.angularDrag(), dt));
+  if (rb.useGravity()) {
+    body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(toBt(gravity));
+  } else {
+    body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(btVector3(0, 0, 0));
+  }
+  const PhysicsMaterial mat = b.solids.empty() ? PhysicsMaterial{} : b.solids[0]->c->material();
+  body.setFriction(mat.friction);
+  body.setRestitution(mat.bounce);
+  if (b.dynamic) {
+    if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
+    body.activate(true);
+  } else {
+    body.forceActivationState(DISABLE_DEACTIVATION);
+  }
+}
+
+void PhysicsImpl::syncFollowers(BodyRec& b) {
+  const btTransform& pose = b.body->getWorldTransform();
+  const bool awake = b.body->isActive() || !b.dynamic;
+  for (ColliderRec* r : b.triggers) {
+    btCollisionObject* o = r->obj.get();
+    o->setWorldTransform(pose * r->rel);
+    const int want = awake ? ACTIVE_TAG : ISLAND_SLEEPING;
+    if (o->getActivationState() != want) {
+      o->forceActivationState(want);
+      if (awake) world.updateSingleAabb(o);
+    }
+  }
+}
+
+// ---- the step -----------------------------------------------------------------
+
+void PhysicsImpl::sync(float dt) {
+  if (structureDirty) {
+    structureDirty = false;
+    for (auto& r : colliders) r->seen = ~0ull;
+  }
+  // Colliders: new ones, moved ones, re-parented ones.
+  for (auto& rp : colliders) {
+    ColliderRec& r = *rp;
+    const unsigned long long v = r.c->transform().poseVersion();
+    if (v == r.seen && !r.shapeDirty && !r.roleDirty) continue;
+    r.seen = v;
+    const Vec3 sc = glm::abs(r.c->transform().lossyScale());
+    if (sc != r.scale) {
+      r.scale = sc;
+      r.shapeDirty = true;
+    }
+    BodyRec* owner = resolveOwner(r.c);
+    const bool samePlace = !r.roleDirty && !r.shapeDirty && r.role != Role::None && owner == r.owner &&
+                           r.info.trigger == r.c->isTrigger();
+    if (!samePlace) {
+      unplaceCollider(r);
+      if (r.shapeDirty || !r.shape) buildShape(r);
+      r.roleDirty = false;
+      placeCollider(r);
+      continue;
+    }
+    switch (r.role) {
+      case Role::Static: {
+        btCollisionObject* o = r.obj.get();
+        o->setWorldTransform(colliderWorldPose(r));
+        world.updateSingleAabb(o);
+        if (o->getActivationState() != ACTIVE_TAG) {
+          o->setActivationState(ACTIVE_TAG);
+          wokenStatics.push_back(o);
+        }
+        break;
+      }
+      case Role::Member: {
+        const btTransform rel = bodyPose(*r.owner).inverse() * colliderWorldPose(r);
+        if (nearlySame(rel, r.rel)) break;
+        r.rel = rel;
+        BodyRec& b = *r.owner;
+        if (b.shapeDirty) break;
+        if (b.usesCompound) {
+          const auto it = std::find(b.solids.begin(), b.solids.end(), &r);
+          b.compound->updateChildTransform(int(it - b.solids.begin()), rel, true);
+          if (b.inWorld) world.updateSingleAabb(b.body.get());
+        } else {
+          b.shapeDirty = true;
+        }
+        break;
+      }
+      case Role::Follower:
+        r.rel = bodyPose(*r.owner).inverse() * colliderWorldPose(r);
+        break;
+      case Role::None: break;
+    }
+  }
+  // Bodies: kinematic switches, shapes, properties, moved transforms.
+  for (BodyRec* bp : bodies) {
+    BodyRec& b = *bp;
+    if (b.rebuildDirty) {
+      b.rebuildDirty = false;
+      removeBodyFromWorld(b);
+      b.dynamic = !b.rb->isKinematic();
+      b.propsDirty = true;
+    }
+    if (b.shapeDirty) rebuildBodyShape(b);
+    if (!b.inWorld) addBodyToWorld(b);
+    if (b.propsDirty || b.dampingDt != dt) applyBodyProps(b, dt);
+    const unsigned long long v = b.rb->transform().poseVersion();
+    if (v != b.seen) {
+      const btTransform pose = bodyPose(b);
+      btRigidBody& body = *b.body;
+      // A kinematic body moved a short way carries the speed of the move into
+      // its contacts; a long jump is a teleport.
+      const bool teleport =
+          b.dynamic || b.seen == ~0ull || (pose.getOrigin() - body.getWorldTransform().getOrigin()).length2() > 1.0f;
+      body.setWorldTransform(pose);
+      if (teleport) body.setInterpolationWorldTransform(pose);
+      if (b.dynamic) body.activate(true);
+      world.updateSingleAabb(&body);
+      b.seen = v;
+    }
+    if (!b.triggers.empty()) syncFollowers(b);
+  }
+  retiredShapes.clear();
+}
+
+void PhysicsImpl::writeBack() {
+  for (BodyRec* b : bodies) {
+    if (!b->dynamic || !b->inWorld || !b->body->isActive()) continue;
+    const btTransform& t = b->body->getWorldTransform();
+    Transform& tr = b->rb->transform();
+    tr.setPositionAndRotation(fromBt(t.getOrigin()), fromBt(t.getRotation()));
+    b->seen = tr.poseVersion();
+    for (ColliderRec* r : b->solids) r->seen = r->c->transform().poseVersion();
+    for (ColliderRec* r : b->triggers) r->seen = r->c->transform().poseVersion();
+  }
+}
+
+void PhysicsImpl::step(float dt) {
+  lastDt = dt;
+  sync(dt);
+  world.stepSimulation(dt, 0, dt);
+  ++steps;
+  for (btCollisionObject* o : wokenStatics) o->setActivationState(ISLAND_SLEEPING);
+  wokenStatics.clear();
+  writeBack();
+  deliver();
+}
+
+// ---- contacts -----------------------------------------------------------------
+
+ColliderRec* PhysicsImpl::resolve(const ObjInfo& info, int childIndex) const {
+  if (info.kind != ObjInfo::kBody) return info.collider;
+  const BodyRec& b = *info.body;
+  if (b.usesCompound) return childIndex >= 0 && size_t(childIndex) < b.solids.size() ? b.solids[size_t(childIndex)] : nullptr;
+  return b.solids.size() == 1 ? b.solids[0] : nullptr;
+}
+
+void PhysicsImpl::touch(std::uint64_t key, PairState& s) {
+  if (s.touched) return;
+  s.touched = true;
+  touchedKeys.push_back(key);
+}
+
+void PhysicsImpl::manifoldStarted(btPersistentManifold* m, const ObjInfo& a, const ObjInfo& b) {
+  if (m->getNumContacts() == 0) return;
+  const btManifoldPoint& p = m->getContactPoint(0);
+  ColliderRec* ca = resolve(a, p.m_index0);
+  ColliderRec* cb = resolve(b, p.m_index1);
+  if (!ca || !cb || ca == cb) return;
+  const std::uint64_t key = pairKey(ca->id, cb->id);
+  auto [mit, fresh] = manifoldKeys.try_emplace(m, key);
+  if (!fresh) return;
+  PairState& s = pairs[key];
+  if (s.manifolds == 0 && !s.reported) {
+    s.idA = std::min(ca->id, cb->id);
+    s.idB = std::max(ca->id, cb->id);
+  }
+  ++s.manifolds;
+  s.trigger = ca->info.trigger || cb->info.trigger;
+  const Vec3 n = fromBt(p.m_normalWorldOnB);  // from body1 toward body0 (ca)
+  s.normalTowardA = ca->id == s.idA ? n : -n;
+  s.point = fromBt(p.getPositionWorldOnB());
+  touch(key, s);
+}
+
+void PhysicsImpl::manifoldEnded(btPersistentManifold* m) {
+  auto it = manifoldKeys.find(m);
+  if (it == manifoldKeys.end()) return;
+  const std::uint64_t key = it->second;
+  manifoldKeys.erase(it);
+  auto pit = pairs.find(key);
+  if (pit == pairs.end()) return;
+  if (pit->second.manifolds > 0) --pit->second.manifolds;
+  touch(key, pit->second);
+}
+
+Collider* PhysicsImpl::liveCollider(std::uint32_t id) const {
+  ColliderRec* r = id < byId.size() ? byId[id] : nullptr;
+  if (!r || r->role == Role::None || pendingDestroy(r->c)) return nullptr;
+  return r->c;
+}
+
+void PhysicsImpl::forceExits(ColliderRec& r) {
+  if (r.reported == 0) return;
+  for (auto& [key, s] : pairs) {
+    if (!s.reported || (s.idA != r.id && s.idB != r.id)) continue;
+    ColliderRec* ra = byId[s.idA];
+    ColliderRec* rb = byId[s.idB];
+    s.reported = false;
+    --ra->reported;
+    --rb->reported;
+    pending.push_back({key, true, ra->c, ra->owner ? ra->owner->rb : nullptr, rb->c,
+                       rb->owner ? rb->owner->rb : nullptr, s.trigger});
+    touch(key, s);
+  }
+  runDelivery();
+}
+
+void PhysicsImpl::deliver() {
+  scratchKeys.swap(touchedKeys);
+  const size_t base = pending.size();
+  for (std::uint64_t key : scratchKeys) {
+    auto it = pairs.find(key);
+    if (it == pairs.end()) continue;
+    PairState& s = it->second;
+    s.touched = false;
+    const bool desired = s.manifolds > 0 && liveCollider(s.idA) && liveCollider(s.idB);
+    if (desired != s.reported) pending.push_back({key, false, nullptr, nullptr, nullptr, nullptr, s.trigger});
+  }
+  std::sort(pending.begin() + long(base), pending.end(), [](const Event& x, const Event& y) { return x.key < y.key; });
+  runDelivery();
+  for (std::uint64_t key : scratchKeys) {
+    auto it = pairs.find(key);
+    if (it != pairs.end() && it->second.manifolds == 0 && !it->second.reported && !it->second.touched) pairs.erase(it);
+  }
+  scratchKeys.clear();
+}
+
+void PhysicsImpl::runDelivery() {
+  if (delivering) return;
+  delivering = true;
+  for (size_t i = 0; i < pending.size(); ++i) {
+    const Event e = pending[i];
+    if (e.forced) {
+      notify(e.a, e.rbA, e.b, e.rbB, e.trigger, false, nullptr);
+      continue;
+    }
+    auto it = pairs.find(e.key);
+    if (it == pairs.end()) continue;
+    PairState& s = it->second;
+    Collider* a = liveCollider(s.idA);
+    Collider* b = liveCollider(s.idB);
+    const bool desired = s.manifolds > 0 && a && b;
+    if (desired == s.reported) continue;
+    ColliderRec* ra = byId[s.idA];
+    ColliderRec* rb = byId[s.idB];
+    if (!ra || !rb) continue;  // exits of a collider that left went out when it left
+    s.reported = desired;
+    const int d = desired ? 1 : -1;
+    ra->reported += d;
+    rb->reported += d;
+    const PairState copy = s;
+    notify(ra->c, ra->owner ? ra->owner->rb : nullptr, rb->c, rb->owner ? rb->owner->rb : nullptr, copy.trigger,
+           desired, &copy);
+  }
+  pending.clear();
+  delivering = false;
+}
+
+void PhysicsImpl::notify(Collider* a, Rigidbody* rbA, Collider* b, Rigidbody* rbB, bool trigger, bool enter,
+                         const PairState* s) {
+  auto side = [&](Collider* self, Rigidbody* selfBody, Collider* other, Rigidbody* otherBody, bool selfIsA) {
+    GameObject* own = &self->gameObject();
+    GameObject* holder = selfBody ? &selfBody->gameObject() : nullptr;
+    if (holder == own) holder = nullptr;
+    if (trigger) {
+      auto call = [&](Component& c) {
+        if (enter) c.onTriggerEnter(*other);
+        else c.onTriggerExit(*other);
+      };
+      forEachReceiver(own, call);
+      forEachReceiver(holder, call);
+      return;
+    }
+    Collision col;
+    col.collider = other;
+    col.rigidbody = otherBody;
+    if (enter && s) {
+      col.point = s->point;
+      col.normal = selfIsA ? s->normalTowardA : -s->normalTowardA;
+    }
+    const Vec3 vo = otherBody && otherBody->rec_ ? otherBody->velocity() : Vec3(0);
+    const Vec3 vs = selfBody && selfBody->rec_ ? selfBody->velocity() : Vec3(0);
+    col.relativeVelocity = vo - vs;
+    auto call = [&](Component& c) {
+      if (enter) c.onCollisionEnter(col);
+      else c.onCollisionExit(col);
+    };
+    forEachReceiver(own, call);
+    forEachReceiver(holder, call);
+  };
+  side(a, rbA, b, rbB, true);
+  side(b, rbB, a, rbA, false);
+}
+
+// ---- queries ------------------------------------------------------------------
+
+namespace {
+struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
+  RayCallback(const btVector3& from, const btVector3& to, bool triggers)
+      : ClosestRayResultCallback(from, to), hitTriggers(triggers) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const ObjInfo* i = infoOf(o);
+    if (i && i->kind == ObjInfo::kBody && i->body->solids.empty()) return false;
+    return hitTriggers || !(i && i->trigger);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+  }
+  bool hitTriggers;
+  int child = -1;
+};
+}  // namespace
+
+bool PhysicsImpl::raycast(const Vec3& origin, const Vec3& dir, float maxDistance, RaycastHit& hit, bool hitTriggers) {
+  const float len = glm::length(dir);
+  if (!(len > 1e-12f) || !(maxDistance > 0)) return false;
+  if (structureDirty) sync(lastDt);
+  const float dist = std::min(maxDistance, 1e6f);
+  const btVector3 from = toBt(origin);
+  const btVector3 to = toBt(origin + dir / len * dist);
+  RayCallback cb(from, to, hitTriggers);
+  world.rayTest(from, to, cb);
+  if (!cb.hasHit()) return false;
+  const ObjInfo* info = infoOf(cb.m_collisionObject);
+  ColliderRec* r = info ? resolve(*info, cb.child) : nullptr;
+  hit.point = fromBt(cb.m_hitPointWorld);
+  hit.normal = glm::normalize(fromBt(cb.m_hitNormalWorld));
+  hit.distance = cb.m_closestHitFraction * dist;
+  hit.collider = r ? r->c : nullptr;
+  hit.rigidbody = r && r->owner ? r->owner->rb : nullptr;
+  return true;
+}
+
+// ---- backend access -----------------------------------------------------------
+
+namespace bullet {
+btDiscreteDynamicsWorld* world(PhysicsWorld& w) { return &w.impl().world; }
+
+btRigidBody* body(Rigidbody& rb) {
+  if (!rb.isActiveAndEnabled()) return nullptr;
+  PhysicsImpl& impl = PhysicsWorld::of(Engine::current()).impl();
+  BodyRec* b = impl.addBody(&rb);
+  if (impl.structureDirty || b->shapeDirty || !b->inWorld) impl.sync(impl.lastDt);
+  return b->body.get();
+}
+
+Collider* colliderOf(const btCollisionObject* obj, int childIndex) {
+  const ObjInfo* i = infoOf(obj);
+  if (!i) return nullptr;
+  ColliderRec* r = i->world->resolve(*i, childIndex);
+  return r ? r->c : nullptr;
+}
+}  // namespace bullet
+
+}  // namespace yw
