@@ -26,27 +26,29 @@ void Mesh::recalculateBounds() {
 
 namespace {
 
-// Adds a quad a-b-c-d (clockwise seen from the side the normal points to).
-void quad(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n) {
+// Adds a quad a-b-c-d; `clockwise` tells how a-b-c-d turns seen from the side
+// the normal points to. Triangles are emitted clockwise from that side either way.
+void quad(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n, bool clockwise = true) {
   const unsigned base = unsigned(m.vertices.size());
   m.vertices.push_back({a, n, {0, 0}});
   m.vertices.push_back({b, n, {0, 1}});
   m.vertices.push_back({c, n, {1, 1}});
   m.vertices.push_back({d, n, {1, 0}});
-  for (unsigned i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + i);
+  static constexpr unsigned cw[] = {0, 1, 2, 0, 2, 3}, ccw[] = {0, 2, 1, 0, 3, 2};
+  for (unsigned i : clockwise ? cw : ccw) m.indices.push_back(base + i);
 }
 
 std::shared_ptr<const Mesh> makeCube() {
   auto m = std::make_shared<Mesh>();
   m->name = "Cube";
   const float h = 0.5f;
-  // Each face: corners clockwise seen from outside in a left-handed frame.
-  quad(*m, {-h, -h, h}, {-h, h, h}, {h, h, h}, {h, -h, h}, {0, 0, 1});        // +z
-  quad(*m, {h, -h, -h}, {h, h, -h}, {-h, h, -h}, {-h, -h, -h}, {0, 0, -1});   // -z
-  quad(*m, {h, -h, h}, {h, h, h}, {h, h, -h}, {h, -h, -h}, {1, 0, 0});        // +x
-  quad(*m, {-h, -h, -h}, {-h, h, -h}, {-h, h, h}, {-h, -h, h}, {-1, 0, 0});   // -x
-  quad(*m, {-h, h, -h}, {h, h, -h}, {h, h, h}, {-h, h, h}, {0, 1, 0});        // +y
-  quad(*m, {-h, -h, h}, {h, -h, h}, {h, -h, -h}, {-h, -h, -h}, {0, -1, 0});   // -y
+  // Each face's corners run counter-clockwise seen from outside (u right, v up).
+  quad(*m, {-h, -h, h}, {-h, h, h}, {h, h, h}, {h, -h, h}, {0, 0, 1}, false);        // +z
+  quad(*m, {h, -h, -h}, {h, h, -h}, {-h, h, -h}, {-h, -h, -h}, {0, 0, -1}, false);   // -z
+  quad(*m, {h, -h, h}, {h, h, h}, {h, h, -h}, {h, -h, -h}, {1, 0, 0}, false);        // +x
+  quad(*m, {-h, -h, -h}, {-h, h, -h}, {-h, h, h}, {-h, -h, h}, {-1, 0, 0}, false);   // -x
+  quad(*m, {-h, h, -h}, {h, h, -h}, {h, h, h}, {-h, h, h}, {0, 1, 0}, false);        // +y
+  quad(*m, {-h, -h, h}, {h, -h, h}, {h, -h, -h}, {-h, -h, -h}, {0, -1, 0}, false);   // -y
   m->recalculateBounds();
   return m;
 }
@@ -71,7 +73,8 @@ void lathe(Mesh& m, const std::vector<Ring>& rings, int segments) {
   for (unsigned i = 0; i + 1 < rings.size(); ++i)
     for (unsigned s = 0; s < unsigned(segments); ++s) {
       const unsigned a = base + i * stride + s, b = a + stride, c = b + 1, d = a + 1;
-      for (unsigned k : {a, b, c, a, c, d}) m.indices.push_back(k);
+      // a-b-c-d turns counter-clockwise seen from outside; emit clockwise.
+      for (unsigned k : {a, c, b, a, d, c}) m.indices.push_back(k);
     }
 }
 
@@ -172,6 +175,41 @@ std::shared_ptr<const Mesh> Mesh::capsule() {
 Material& MeshRenderer::ownMaterial() {
   if (!material || material.use_count() > 1) material = std::make_shared<Material>(material ? *material : Material());
   return *material;
+}
+
+namespace {
+std::vector<MeshRenderer*>& liveRenderers() {
+  static std::vector<MeshRenderer*> v;
+  return v;
+}
+}  // namespace
+
+MeshRenderer::MeshRenderer(const MeshRenderer& other)
+    : Component(other), material(other.material), castShadows(other.castShadows) {}
+
+const std::vector<MeshRenderer*>& MeshRenderer::all() { return liveRenderers(); }
+
+void MeshRenderer::onEnable() {
+  if (slot_ >= 0) return;
+  slot_ = int(liveRenderers().size());
+  liveRenderers().push_back(this);
+}
+
+void MeshRenderer::onDisable() {
+  if (slot_ < 0) return;
+  auto& v = liveRenderers();
+  v[size_t(slot_)] = v.back();
+  v[size_t(slot_)]->slot_ = slot_;
+  v.pop_back();
+  slot_ = -1;
+}
+
+const MeshFilter* MeshRenderer::filter() const {
+  auto* f = static_cast<const MeshFilter*>(filter_.get());
+  if (f && &f->gameObject() == &gameObject() && !f->destroyed()) return f;
+  MeshFilter* found = gameObject().getComponent<MeshFilter>();
+  filter_ = found ? found->weak() : WeakRef<Component>();
+  return found;
 }
 
 Bounds MeshRenderer::worldBounds() const {

@@ -59,12 +59,25 @@ class MeshFilter : public Component {
 
 class MeshRenderer : public Component {
  public:
+  MeshRenderer() = default;
+  MeshRenderer(const MeshRenderer& other);
   std::shared_ptr<Material> material;  // shared between renderers unless copied
   bool castShadows = true;
   // The renderer's own material: copies the shared one on first call.
   Material& ownMaterial();
   // World bounds of the mesh on this object (empty when it has no MeshFilter).
   Bounds worldBounds() const;
+
+  // The MeshFilter on this object (looked up once, then cached while it lives).
+  const MeshFilter* filter() const;
+  // Live renderers (enabled, on active objects), in no particular order.
+  static const std::vector<MeshRenderer*>& all();
+  void onEnable() override;
+  void onDisable() override;
+
+ private:
+  mutable WeakRef<Component> filter_;
+  int slot_ = -1;
 };
 
 }  // namespace yw
