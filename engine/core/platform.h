@@ -14,15 +14,19 @@ Reachability internetReachability();
 // -2 never sleep, -1 system setting.
 int sleepTimeout();
 void setSleepTimeout(int value);
-// Starts xdg-open with the URL as one argument, never through a shell.
+// Starts xdg-open with the URL as one argument, never through a shell. An
+// empty URL or one starting with '-' (an option to xdg-open) is refused with a
+// log line before any handler sees it.
 void openURL(const std::string& url);
 void quit();
 bool quitRequested();
 std::string persistentDataPath();
 std::string platformName();
 
-// Overrides, for tests and the command line. Passing a negative memory or an
-// empty function restores the default.
+// Overrides, for tests and the command line. Passing a negative memory, an
+// empty function or an empty folder restores the default. Defaults: memory
+// from the OS, reachable via local area, sleep timeout -1, data folder
+// defaultDataPath().
 void overrideMemoryMB(int mb);
 void overrideReachability(bool on, Reachability value = Reachability::NotReachable);
 void setOpenURLHandler(std::function<void(const std::string&)> handler);

@@ -1,6 +1,9 @@
 #pragma once
 // Named integers and strings that persist between runs. Absent integers read 0,
-// absent strings read "". Every write is durable when it returns.
+// absent strings read "". Every write is durable when it returns. Reads never
+// write. A key holds one type: an integer read of a string key reads 0, a
+// string read of an integer key reads "", and a set of the other type replaces
+// the value. Main thread only.
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,12 +27,26 @@ class SettingsStore {
     int intValue = 0;
     std::string stringValue;
   };
+  // Every stored key, sorted by key.
   virtual std::vector<Entry> entries() const = 0;
+
+  // True when values outlive the process (false for the in-memory store, and
+  // for the in-memory fallback of openFile when no file could be used).
+  virtual bool persistent() const { return false; }
+  // The file behind the store, or "(in memory)".
+  virtual std::string location() const { return "(in memory)"; }
+  // Writes that did not reach the file since the store was opened; each one
+  // was logged. Always 0 for the in-memory store.
+  virtual int failedWrites() const { return 0; }
 
   // In memory, for tests.
   static std::unique_ptr<SettingsStore> inMemory();
-  // SQLite file `dataDir`/settings.db. A damaged file is moved aside with a
-  // timestamp, the move is logged, and a fresh store is used.
+  // SQLite file `dataDir`/settings.db; the folder is created when missing. A
+  // damaged or unreadable file is moved aside with a timestamp
+  // (settings.db.damaged-YYYYmmdd-HHMMSS), the move is logged, and a fresh
+  // store is used. When no file can be used at all (the folder cannot be
+  // created, the file is locked by another process), one error line is logged
+  // and an in-memory store is returned; persistent() tells.
   static std::unique_ptr<SettingsStore> openFile(const std::string& dataDir);
 };
 

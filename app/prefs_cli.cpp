@@ -1,0 +1,204 @@
+#include "app/prefs_cli.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <climits>
+#include <cstring>
+#include <memory>
+
+#include "engine/core/platform.h"
+#include "engine/core/settings_store.h"
+#include "game/menus/ProgressKeys.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: yardworks prefs list\n"
+    "       yardworks prefs get KEY\n"
+    "       yardworks prefs set KEY VALUE          (VALUE a whole number)\n"
+    "       yardworks prefs set-string KEY VALUE\n"
+    "       yardworks prefs reset-progress [--yes]\n";
+
+int usage(std::ostream& err) {
+  err << kUsage;
+  return 2;
+}
+
+// Strings are shown quoted, with anything that could upset a terminal escaped.
+std::string quoted(const std::string& s) {
+  static const char* hex = "0123456789abcdef";
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += char(c);
+    } else if (c < 0x20 || c == 0x7f) {
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += char(c);
+    }
+  }
+  return out + "\"";
+}
+
+std::string shown(const yw::SettingsStore::Entry& e, const yw::ProgressKeys::KeyInfo* known) {
+  if (!e.isString) {
+    std::string v = std::to_string(e.intValue);
+    if (known && known->isString) v += "  (an integer; the game reads \"\")";
+    return v;
+  }
+  std::string v = quoted(e.stringValue);
+  if (known && !known->isString) v += "  (a string; the game reads 0)";
+  return v;
+}
+
+bool parseInt(const std::string& text, int& value) {
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  if (begin != end && *begin == '+' && end - begin > 1 && std::isdigit((unsigned char)begin[1])) ++begin;
+  auto [stop, ec] = std::from_chars(begin, end, value);
+  return ec == std::errc() && stop == end && begin != end;
+}
+
+std::unique_ptr<yw::SettingsStore> openStore(const std::string& dataDir, std::ostream& err) {
+  const std::string dir = dataDir.empty() ? yw::platform::persistentDataPath() : dataDir;
+  auto store = yw::SettingsStore::openFile(dir);
+  if (!store->persistent()) {
+    err << "prefs: cannot use the settings store in " << dir << " (see the line above)\n";
+    return nullptr;
+  }
+  return store;
+}
+
+const yw::SettingsStore::Entry* findEntry(const std::vector<yw::SettingsStore::Entry>& entries,
+                                          const std::string& key) {
+  for (const auto& e : entries)
+    if (e.key == key) return &e;
+  return nullptr;
+}
+
+int list(yw::SettingsStore& store, std::ostream& out) {
+  const auto entries = store.entries();
+  size_t width = 0;
+  for (const auto& k : yw::ProgressKeys::all()) width = std::max(width, std::strlen(k.name));
+  auto line = [&](const std::string& key, const std::string& value) {
+    out << key << std::string(width + 2 > key.size() ? width + 2 - key.size() : 1, ' ') << value << "\n";
+  };
+  for (const auto& k : yw::ProgressKeys::all()) {
+    const auto* e = findEntry(entries, k.name);
+    line(k.name, e ? shown(*e, &k) : "(absent)");
+  }
+  for (const auto& e : entries)
+    if (!yw::ProgressKeys::find(e.key)) line(quoted(e.key), shown(e, nullptr));
+  return 0;
+}
+
+int get(yw::SettingsStore& store, const std::string& key, std::ostream& out) {
+  const auto entries = store.entries();
+  const auto* e = findEntry(entries, key);
+  if (!e)
+    out << "(absent)\n";
+  else if (e->isString)
+    out << e->stringValue << "\n";
+  else
+    out << e->intValue << "\n";
+  return 0;
+}
+
+// Refuses a known key of the other type (the game would read 0 or ""), warns
+// on a key the game never reads.
+bool checkKey(const std::string& key, bool asString, std::ostream& err) {
+  const auto* known = yw::ProgressKeys::find(key);
+  if (!known) {
+    err << "prefs: warning: " << quoted(key) << " is not a key the game uses; storing it anyway\n";
+    return true;
+  }
+  if (known->isString != asString) {
+    err << "prefs: " << quoted(key) << " holds " << (known->isString ? "a string" : "an integer")
+        << "; use: yardworks prefs " << (known->isString ? "set-string " : "set ") << key << " VALUE\n";
+    return false;
+  }
+  return true;
+}
+
+int reportWrite(yw::SettingsStore& store, const std::string& key, const std::string& value, std::ostream& out,
+                std::ostream& err) {
+  if (store.failedWrites() > 0) {
+    err << "prefs: could not store " << quoted(key) << " in " << store.location() << "\n";
+    return 1;
+  }
+  out << key << " = " << value << "\n";
+  return 0;
+}
+
+int resetProgress(yw::SettingsStore& store, bool confirmed, std::istream& in, std::ostream& out,
+                  std::ostream& err) {
+  std::vector<const char*> present;
+  for (const auto& k : yw::ProgressKeys::all())
+    if (store.hasKey(k.name)) present.push_back(k.name);
+  if (present.empty()) {
+    out << "No progress stored in " << store.location() << "; nothing to delete.\n";
+    return 0;
+  }
+  if (!confirmed) {
+    out << "Delete all progress (" << present.size() << " keys in " << store.location()
+        << ")? This cannot be undone. [y/N] " << std::flush;
+    std::string answer;
+    std::getline(in, answer);
+    answer.erase(std::remove_if(answer.begin(), answer.end(), [](unsigned char c) { return std::isspace(c); }),
+                 answer.end());
+    std::transform(answer.begin(), answer.end(), answer.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (answer != "y" && answer != "yes") {
+      out << "Nothing deleted.\n";
+      return 1;
+    }
+  }
+  for (const char* key : present) store.deleteKey(key);
+  if (store.failedWrites() > 0) {
+    err << "prefs: some progress keys could not be deleted from " << store.location() << "\n";
+    return 1;
+  }
+  out << "Deleted " << present.size() << " progress keys.\n";
+  return 0;
+}
+
+}  // namespace
+
+int runPrefsCommand(const std::vector<std::string>& args, const std::string& dataDir, std::istream& in,
+                    std::ostream& out, std::ostream& err) {
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "help")) {
+    out << kUsage;
+    return 0;
+  }
+  const std::string command = args.empty() ? std::string() : args[0];
+  const size_t n = args.size();
+  const bool shapeOk = (command == "list" && n == 1) || (command == "get" && n == 2) ||
+                       (command == "set" && n == 3) || (command == "set-string" && n == 3) ||
+                       (command == "reset-progress" && (n == 1 || (n == 2 && args[1] == "--yes")));
+  if (!shapeOk) return usage(err);
+
+  int value = 0;
+  if (command == "set" && !parseInt(args[2], value)) {
+    err << "prefs set: VALUE must be a whole number from " << INT_MIN << " to " << INT_MAX << ", not "
+        << quoted(args[2]) << "\n";
+    return 2;
+  }
+  if ((command == "set" || command == "set-string") && !checkKey(args[1], command == "set-string", err)) return 2;
+
+  auto store = openStore(dataDir, err);
+  if (!store) return 1;
+  if (command == "list") return list(*store, out);
+  if (command == "get") return get(*store, args[1], out);
+  if (command == "set") {
+    store->setInt(args[1], value);
+    return reportWrite(*store, args[1], std::to_string(value), out, err);
+  }
+  if (command == "set-string") {
+    store->setString(args[1], args[2]);
+    return reportWrite(*store, args[1], quoted(args[2]), out, err);
+  }
+  return resetProgress(*store, n == 2, in, out, err);
+}

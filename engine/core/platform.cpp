@@ -1,0 +1,149 @@
+#include "engine/core/platform.h"
+
+#include <pwd.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "engine/core/log.h"
+
+extern char** environ;
+
+namespace yw::platform {
+namespace {
+
+// Overrides may be set from tests while SDK worker threads read them.
+struct State {
+  std::atomic<int> memoryOverride{-1};
+  std::atomic<bool> reachabilityOverridden{false};
+  std::atomic<Reachability> reachability{Reachability::NotReachable};
+  std::atomic<int> sleepTimeout{-1};
+  std::atomic<bool> quit{false};
+  std::mutex mutex;
+  std::function<void(const std::string&)> openURLHandler;
+  std::string dataPath;
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+int memoryFromProc() {
+  std::ifstream meminfo("/proc/meminfo");
+  std::string name;
+  long long kb = 0;
+  std::string unit;
+  while (meminfo >> name >> kb >> unit) {
+    if (name == "MemTotal:") return int(kb / 1024);
+  }
+  return 0;
+}
+
+void spawnOpener(const std::string& url) {
+  std::string program = "xdg-open";
+  std::string argument = url;
+  char* argv[] = {program.data(), argument.data(), nullptr};
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
+  if (rc != 0) {
+    log::error("openURL: cannot start xdg-open for " + url + ": " + std::strerror(rc));
+    return;
+  }
+  // Reap the opener so it leaves no zombie; it exits once the browser has it.
+  std::thread([pid] {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+}
+
+}  // namespace
+
+int systemMemoryMB() {
+  const int forced = state().memoryOverride.load();
+  if (forced >= 0) return forced;
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long pageSize = sysconf(_SC_PAGE_SIZE);
+  if (pages > 0 && pageSize > 0) return int((long long)pages * pageSize / (1024 * 1024));
+  return memoryFromProc();
+}
+
+Reachability internetReachability() {
+  State& s = state();
+  return s.reachabilityOverridden.load() ? s.reachability.load() : Reachability::ReachableViaLocalArea;
+}
+
+int sleepTimeout() { return state().sleepTimeout.load(); }
+void setSleepTimeout(int value) { state().sleepTimeout.store(value); }
+
+void openURL(const std::string& url) {
+  // xdg-open would read a leading '-' as one of its options.
+  if (url.empty() || url[0] == '-') {
+    log::error("openURL: refusing \"" + url + "\": not a URL");
+    return;
+  }
+  std::function<void(const std::string&)> handler;
+  {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    handler = s.openURLHandler;
+  }
+  if (handler) {
+    handler(url);
+    return;
+  }
+  spawnOpener(url);
+}
+
+void quit() { state().quit.store(true); }
+bool quitRequested() { return state().quit.load(); }
+void resetQuit() { state().quit.store(false); }
+
+std::string persistentDataPath() {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  return s.dataPath.empty() ? defaultDataPath() : s.dataPath;
+}
+
+std::string platformName() { return "Linux"; }
+
+void overrideMemoryMB(int mb) { state().memoryOverride.store(mb < 0 ? -1 : mb); }
+
+void overrideReachability(bool on, Reachability value) {
+  State& s = state();
+  s.reachability.store(value);
+  s.reachabilityOverridden.store(on);
+}
+
+void setOpenURLHandler(std::function<void(const std::string&)> handler) {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  s.openURLHandler = std::move(handler);
+}
+
+void setPersistentDataPath(const std::string& dir) {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  s.dataPath = dir;
+}
+
+std::string defaultDataPath() {
+  // Relative values of XDG_DATA_HOME are invalid and must be ignored.
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && xdg[0] == '/') return std::string(xdg) + "/yardworks";
+  const char* home = std::getenv("HOME");
+  if (home && home[0] != '\0') return std::string(home) + "/.local/share/yardworks";
+  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return std::string(pw->pw_dir) + "/.local/share/yardworks";
+  return ".local/share/yardworks";
+}
+
+}  // namespace yw::platform

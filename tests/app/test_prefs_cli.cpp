@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/prefs_cli.h"
+#include "engine/core/settings_store.h"
+#include "net/temp_dir.h"
+
+namespace {
+
+struct Result {
+  int code;
+  std::string out, err;
+};
+
+class PrefsCommand : public ::testing::Test {
+ protected:
+  Result run(std::vector<std::string> args, const std::string& input = "") {
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    const int code = runPrefsCommand(args, dir.str(), in, out, err);
+    return {code, out.str(), err.str()};
+  }
+  std::unique_ptr<yw::SettingsStore> store() { return yw::SettingsStore::openFile(dir.str()); }
+  yw::test::TempDir dir;
+};
+
+constexpr const char* kFreshList =
+    "GameMode                 (absent)\n"
+    "ManualMode               (absent)\n"
+    "CurrentLevel             (absent)\n"
+    "ExcavatorLevel           (absent)\n"
+    "ManualLevel              (absent)\n"
+    "LevelsUnlocked           (absent)\n"
+    "LevelsUnlockedExcavator  (absent)\n"
+    "LevelsUnlockedManual     (absent)\n"
+    "TutorialSet              (absent)\n"
+    "CurrentContro            (absent)\n"
+    "coinsreward              (absent)\n"
+    "Coinsoff                 (absent)\n"
+    "ForkMat                  (absent)\n"
+    "ExcavatorMat             (absent)\n"
+    "TruckMat                 (absent)\n"
+    "Showing2XRewarded        (absent)\n"
+    "GameId                   (absent)\n"
+    "ConsentAd                (absent)\n";
+
+TEST_F(PrefsCommand, ListOnAFreshFolderShowsEveryKeyAbsent) {
+  const Result r = run({"list"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, kFreshList);
+  EXPECT_EQ(r.err, "");
+}
+
+TEST_F(PrefsCommand, ListShowsValuesThenOtherKeys) {
+  {
+    auto s = store();
+    s->setInt("CurrentLevel", 4);
+    s->setString("GameId", "yard\x1b[2J\"1\"");
+    s->setString("coinsreward", "lots");
+    s->setInt("zz_other", 9);
+    s->setInt("AAA", 1);
+  }
+  const Result r = run({"list"});
+  EXPECT_EQ(r.code, 0);
+  std::istringstream lines(r.out);
+  std::vector<std::string> got;
+  for (std::string l; std::getline(lines, l);) got.push_back(l);
+  ASSERT_EQ(got.size(), 20u);
+  EXPECT_EQ(got[2], "CurrentLevel             4");
+  EXPECT_EQ(got[10], "coinsreward              \"lots\"  (a string; the game reads 0)");
+  EXPECT_EQ(got[16], "GameId                   \"yard\\x1b[2J\\\"1\\\"\"");
+  EXPECT_EQ(got[18], "\"AAA\"                    1");
+  EXPECT_EQ(got[19], "\"zz_other\"               9");
+}
+
+TEST_F(PrefsCommand, SetAcceptsWholeNumbersOnly) {
+  struct Case {
+    const char* value;
+    int code;
+    int stored;  // read back when accepted
+  };
+  const Case cases[] = {
+      {"5", 0, 5},           {"-3", 0, -3},     {"+7", 0, 7},         {"2147483647", 0, 2147483647},
+      {"-2147483648", 0, INT_MIN},
+      {"abc", 2, 0},         {"1.5", 2, 0},     {"", 2, 0},           {" 5", 2, 0},
+      {"5 ", 2, 0},          {"0x10", 2, 0},    {"2147483648", 2, 0}, {"+", 2, 0},
+      {"+-1", 2, 0},         {"12abc", 2, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    store()->deleteKey("CurrentLevel");
+    const Result r = run({"set", "CurrentLevel", c.value});
+    EXPECT_EQ(r.code, c.code);
+    if (c.code == 0) {
+      EXPECT_EQ(r.out, "CurrentLevel = " + std::to_string(c.stored) + "\n");
+      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(run({"get", "CurrentLevel"}).out, std::to_string(c.stored) + "\n");
+    } else {
+      EXPECT_EQ(r.err, std::string("prefs set: VALUE must be a whole number from -2147483648 to 2147483647, not \"") +
+                           c.value + "\"\n");
+      EXPECT_FALSE(store()->hasKey("CurrentLevel"));
+    }
+  }
+}
+
+TEST_F(PrefsCommand, UnknownKeysWarnAndWrongTypesAreRefused) {
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"set", "CurrentLevl", "3"}, 0, "prefs: warning: \"CurrentLevl\" is not a key the game uses; storing it anyway\n"},
+      {{"set-string", "Nickname", "Bo"}, 0, "prefs: warning: \"Nickname\" is not a key the game uses; storing it anyway\n"},
+      {{"set", "GameId", "3"}, 2, "prefs: \"GameId\" holds a string; use: yardworks prefs set-string GameId VALUE\n"},
+      {{"set-string", "GameMode", "1"}, 2,
+       "prefs: \"GameMode\" holds an integer; use: yardworks prefs set GameMode VALUE\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[1]);
+    const Result r = run(c.args);
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(store()->hasKey(c.args[1]), c.code == 0);
+  }
+  EXPECT_EQ(store()->getInt("CurrentLevl"), 3);
+  EXPECT_EQ(store()->getString("Nickname"), "Bo");
+}
+
+TEST_F(PrefsCommand, GetPrintsTheStoredValue) {
+  run({"set-string", "GameId", "abc def"});
+  run({"set", "ConsentAd", "1"});
+  EXPECT_EQ(run({"get", "GameId"}).out, "abc def\n");
+  EXPECT_EQ(run({"get", "ConsentAd"}).out, "1\n");
+  EXPECT_EQ(run({"get", "GameMode"}).out, "(absent)\n");
+}
+
+TEST_F(PrefsCommand, ResetProgressAsksFirst) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* answer;
+    int code;
+    bool deleted;
+  };
+  const Case cases[] = {
+      {{"reset-progress"}, "y\n", 0, true},     {{"reset-progress"}, " YES \n", 0, true},
+      {{"reset-progress"}, "n\n", 1, false},    {{"reset-progress"}, "\n", 1, false},
+      {{"reset-progress"}, "", 1, false},       {{"reset-progress"}, "yess\n", 1, false},
+      {{"reset-progress", "--yes"}, "", 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.args.size() << " " << c.answer);
+    {
+      auto s = store();
+      s->setInt("CurrentLevel", 7);
+      s->setString("GameId", "g");
+      s->setInt("unrelated", 1);
+    }
+    const Result r = run(c.args, c.answer);
+    EXPECT_EQ(r.code, c.code);
+    if (c.args.size() == 1) {
+      EXPECT_TRUE(r.out.starts_with("Delete all progress (2 keys in " + (dir.path / "settings.db").string() + ")?"))
+          << r.out;
+    }
+    EXPECT_TRUE(r.out.ends_with(c.deleted ? "Deleted 2 progress keys.\n" : "Nothing deleted.\n")) << r.out;
+    auto s = store();
+    EXPECT_EQ(s->hasKey("CurrentLevel"), !c.deleted);
+    EXPECT_EQ(s->hasKey("GameId"), !c.deleted);
+    EXPECT_TRUE(s->hasKey("unrelated"));
+  }
+}
+
+TEST_F(PrefsCommand, ResetWithNothingStoredDoesNotAsk) {
+  const Result r = run({"reset-progress"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, "No progress stored in " + (dir.path / "settings.db").string() + "; nothing to delete.\n");
+}
+
+TEST_F(PrefsCommand, BadUsagePrintsUsage) {
+  const std::vector<std::vector<std::string>> cases = {
+      {}, {"frobnicate"}, {"get"}, {"list", "x"}, {"set", "a"}, {"set", "a", "1", "2"}, {"reset-progress", "--no"}};
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args.empty() ? "(none)" : args[0]);
+    const Result r = run(args);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.err.starts_with("usage: yardworks prefs list\n")) << r.err;
+  }
+  const Result help = run({"--help"});
+  EXPECT_EQ(help.code, 0);
+  EXPECT_TRUE(help.out.starts_with("usage: "));
+}
+
+TEST_F(PrefsCommand, AnUnusableFolderFailsInsteadOfPretending) {
+  const std::string blocker = dir.write("file", "in the way");
+  std::istringstream in;
+  std::ostringstream out, err;
+  EXPECT_EQ(runPrefsCommand({"set", "CurrentLevel", "1"}, blocker + "/data", in, out, err), 1);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(err.str(), "prefs: cannot use the settings store in " + blocker + "/data (see the line above)\n");
+}
+
+}  // namespace
