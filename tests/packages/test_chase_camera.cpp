@@ -2,9 +2,7 @@
 
 #include <cmath>
 
-#include "packages/vehicles/chase_camera.h"
 #include "packages/vehicles/orbit_camera.h"
-#include "packages/vehicles/vehicle_scene_manager.h"
 #include "vehicle_fixture.h"
 
 using namespace yw;
@@ -13,20 +11,13 @@ using yw::test::VehicleScene;
 namespace {
 
 struct ChaseCameraTest : VehicleScene {
-  ChaseCamera* cam = nullptr;
   OrbitCamera* orbit = nullptr;
-  VehicleSceneManager* m = nullptr;
   VehicleController* v = nullptr;
 
   ChaseCameraTest() {
-    engine.build([&] {
-      auto* camObj = GameObject::create("Main Camera");
-      cam = camObj->addComponent<ChaseCamera>();
-      orbit = camObj->addComponent<OrbitCamera>();
-      orbit->setEnabled(false);
-      m = GameObject::create("SceneManager")->addComponent<VehicleSceneManager>();
-      m->chaseCamera = cam;
-    });
+    managerWithCamera();
+    orbit = cam->gameObject().addComponent<OrbitCamera>();
+    orbit->setEnabled(false);
     // Heading +x: "behind" is toward -x.
     v = truck("Truck", {10, 0.45f, 5}, 90);
   }
@@ -83,11 +74,11 @@ TEST_F(ChaseCameraTest, MountedAndTopViewsTrackTheVehicle) {
   });
   v->cameraMount = mount;
   engine.run(5, 0.02f);
-  m->vehicleMountedView();
+  manager->vehicleMountedView();
   engine.run(1, 0.02f);
   expectNear(camT().position(), mount->position(), 1e-4f);
   EXPECT_NEAR(math::quatAngle(camT().rotation(), mount->rotation()), 0.0f, 0.05f);
-  m->nextView();  // top
+  manager->nextView();  // top
   engine.run(1, 0.02f);
   expectNear(camT().position(), v->transform().position() + Vec3(0, cam->topHeight, 0), 1e-3f);
   EXPECT_NEAR(camT().forward().y, -1.0f, 1e-4f);

@@ -3,8 +3,6 @@
 #include "engine/core/log.h"
 #include "engine/input/input_script.h"
 #include "engine/input/input_system.h"
-#include "packages/vehicles/chase_camera.h"
-#include "packages/vehicles/vehicle_scene_manager.h"
 #include "vehicle_fixture.h"
 
 using namespace yw;
@@ -20,22 +18,15 @@ struct LateProbe : Component {
 };
 
 struct SceneManagerTest : VehicleScene {
-  VehicleSceneManager* m = nullptr;
-  ChaseCamera* cam = nullptr;
+  VehicleSceneManager*& m = manager;
   LateProbe* probe = nullptr;
   VehicleController* a = nullptr;
   VehicleController* b = nullptr;
 
   SceneManagerTest() {
-    engine.build([&] {
-      auto* camObj = GameObject::create("Main Camera");
-      cam = camObj->addComponent<ChaseCamera>();
-      auto* mo = GameObject::create("SceneManager");
-      m = mo->addComponent<VehicleSceneManager>();
-      m->chaseCamera = cam;
-      probe = mo->addComponent<LateProbe>();
-      probe->m = m;
-    });
+    managerWithCamera();
+    probe = m->gameObject().addComponent<LateProbe>();
+    probe->m = m;
     a = parked("Forklift", {-5, 0.45f, 0});
     b = parked("FlatTruck", {5, 0.45f, 0});
     engine.run(1, 0.02f);

@@ -11,7 +11,9 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
+#include "packages/vehicles/chase_camera.h"
 #include "packages/vehicles/vehicle_controller.h"
+#include "packages/vehicles/vehicle_scene_manager.h"
 #include "packages/vehicles/vehicle_settings.h"
 
 namespace yw::test {
@@ -56,6 +58,17 @@ struct VehicleWorld {
       if constexpr (std::is_same_v<Controller, VehicleController>) c->externalControl = true;
     });
     return c;
+  }
+
+  // "Main Camera" with a chase camera and "SceneManager" driving it.
+  VehicleSceneManager* manager = nullptr;
+  ChaseCamera* cam = nullptr;
+  void managerWithCamera() {
+    engine.build([&] {
+      cam = GameObject::create("Main Camera")->addComponent<ChaseCamera>();
+      manager = GameObject::create("SceneManager")->addComponent<VehicleSceneManager>();
+      manager->chaseCamera = cam;
+    });
   }
 
   // Runs whole seconds of 50 Hz frames (one fixed step each).
