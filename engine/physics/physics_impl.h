@@ -162,6 +162,7 @@ struct PhysicsImpl {
   std::vector<Event> pending;
   std::vector<std::uint64_t> scratchKeys;
   bool delivering = false;
+  const Scene* unloading = nullptr;  // its objects receive nothing until the next frame
   bool structureDirty = true;
   Vec3 gravity{0, -9.8f, 0};
   long long steps = 0;

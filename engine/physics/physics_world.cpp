@@ -57,8 +57,8 @@ bool pendingDestroy(const Collider* c) {
 
 // Object components receive events while their object is active (enabled or not).
 template <class Fn>
-void forEachReceiver(GameObject* o, Fn&& fn) {
-  if (!o || o->destroyed() || !o->activeInHierarchy()) return;
+void forEachReceiver(GameObject* o, const Scene* unloading, Fn&& fn) {
+  if (!o || o->destroyed() || o->scene() == unloading || !o->activeInHierarchy()) return;
   const auto& comps = o->components();
   const size_t n = comps.size();
   for (size_t i = 0; i < n && i < comps.size(); ++i) {
@@ -121,7 +121,9 @@ PhysicsWorld& PhysicsWorld::of(Engine& engine) {
 
 PhysicsWorld* PhysicsWorld::find(Engine& engine) { return engine.subsystem<PhysicsWorld>(); }
 
+void PhysicsWorld::beginFrame() { impl_->unloading = nullptr; }
 void PhysicsWorld::fixedStep(float dt) { impl_->step(dt); }
+void PhysicsWorld::sceneUnloading(Scene& scene) { impl_->unloading = &scene; }
 Vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
 
 void PhysicsWorld::setGravity(const Vec3& g) {
@@ -151,6 +153,7 @@ void setGravity(const Vec3& g) { PhysicsWorld::of(Engine::current()).setGravity(
 
 void PhysicsImpl::addCollider(Collider* c) {
   if (c->rec_) return;
+  unloading = nullptr;  // a new scene is being built
   auto r = std::make_unique<ColliderRec>();
   r->c = c;
   r->id = c->creationId();
@@ -773,8 +776,8 @@ void PhysicsImpl::notify(Collider* a, Rigidbody* rbA, Collider* b, Rigidbody* rb
         if (enter) c.onTriggerEnter(*other);
         else c.onTriggerExit(*other);
       };
-      forEachReceiver(own, call);
-      forEachReceiver(holder, call);
+      forEachReceiver(own, unloading, call);
+      forEachReceiver(holder, unloading, call);
       return;
     }
     Collision col;
@@ -791,8 +794,8 @@ void PhysicsImpl::notify(Collider* a, Rigidbody* rbA, Collider* b, Rigidbody* rb
       if (enter) c.onCollisionEnter(col);
       else c.onCollisionExit(col);
     };
-    forEachReceiver(own, call);
-    forEachReceiver(holder, call);
+    forEachReceiver(own, unloading, call);
+    forEachReceiver(holder, unloading, call);
   };
   side(a, rbA, b, rbB, true);
   side(b, rbB, a, rbA, false);

@@ -40,7 +40,10 @@ class PhysicsWorld : public Subsystem {
   ~PhysicsWorld() override;
 
   int order() const override { return -100; }
+  void beginFrame() override;
   void fixedStep(float dt) override;
+  // Objects of an unloading scene hear no exits from its teardown.
+  void sceneUnloading(Scene& scene) override;
 
   Vec3 gravity() const;
   void setGravity(const Vec3& g);  // default (0, -9.8, 0)
