@@ -1,5 +1,7 @@
 #include "content/scene_registry.h"
 
+#include "content/rig_scene.h"
+
 #include "engine/scene/engine.h"
 
 namespace content {
@@ -11,6 +13,7 @@ void registerScenes(yw::Engine& engine) {
   engine.setBuildScene(2, "Yardworks_GamePlay", [](yw::Scene&) {});
   engine.setBuildScene(3, "Yardworks_Intro", [](yw::Scene&) {});
   // Sandboxes (not in the build list); one line each.
+  engine.addSandboxScene("rig", content::RigScene::build);
 }
 
 }  // namespace content
