@@ -1,0 +1,11 @@
+#include "game/ads/AdLoadingStatus.h"
+
+const char* ToString(AdLoadingStatus s) {
+  switch (s) {
+    case AdLoadingStatus::NotLoaded: return "NotLoaded";
+    case AdLoadingStatus::Loading: return "Loading";
+    case AdLoadingStatus::Loaded: return "Loaded";
+    case AdLoadingStatus::NoInventory: return "NoInventory";
+  }
+  return "?";
+}

@@ -1,0 +1,3 @@
+#include "game/ads/AdType.h"
+
+const char* ToString(AdType t) { return t == AdType::Ads ? "Ads" : "NOAds"; }

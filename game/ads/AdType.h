@@ -1,0 +1,6 @@
+#pragma once
+
+// Whether the device may show ads (the memory gate).
+enum class AdType : int { NOAds = 0, Ads = 1 };
+
+const char* ToString(AdType t);

@@ -1,0 +1,13 @@
+#include "game/ads/Constantss.h"
+
+std::string Constantss::adsRemoteConfigStatus = "1";
+bool Constantss::isGamePaused = false;
+bool Constantss::isAdPlaying = false;
+bool Constantss::showInterstitial = true;
+
+void Constantss::ResetForTests() {
+  adsRemoteConfigStatus = std::string("1");
+  isGamePaused = false;
+  isAdPlaying = false;
+  showInterstitial = true;
+}

@@ -1,0 +1,8 @@
+#pragma once
+// The ad code's debug-log writer.
+#include <string_view>
+
+class Logging {
+ public:
+  static void Log(std::string_view message);
+};

@@ -1,0 +1,29 @@
+#include "game/ads/MediationHandler.h"
+
+#include "engine/core/platform.h"
+#include "engine/scene/game_object.h"
+
+AdLoadingStatus MediationHandler::iAdStatus = AdLoadingStatus::NotLoaded;
+AdLoadingStatus MediationHandler::smallBannerStatus = AdLoadingStatus::NotLoaded;
+AdLoadingStatus MediationHandler::smallAdaptiveBannerStatus = AdLoadingStatus::NotLoaded;
+AdLoadingStatus MediationHandler::smallSmartBannerStatus = AdLoadingStatus::NotLoaded;
+AdLoadingStatus MediationHandler::mediumBannerStatus = AdLoadingStatus::NotLoaded;
+AdLoadingStatus MediationHandler::vAdStatus = AdLoadingStatus::NotLoaded;
+AdLoadingStatus MediationHandler::rAdStatus = AdLoadingStatus::NotLoaded;
+AdLoadingStatus MediationHandler::riAdStatus = AdLoadingStatus::NotLoaded;
+AdType MediationHandler::adsStatus = AdType::NOAds;
+
+void MediationHandler::ResetStatusesForTests() {
+  iAdStatus = smallBannerStatus = smallAdaptiveBannerStatus = smallSmartBannerStatus = mediumBannerStatus =
+      vAdStatus = rAdStatus = riAdStatus = AdLoadingStatus::NotLoaded;
+  adsStatus = AdType::NOAds;
+}
+
+yw::WeakRef<MediationHandler> MediationHandler::FindMediation() {
+  MediationHandler* m = yw::GameObject::findObjectOfType<MediationHandler>();
+  return m ? m->weakAs(m) : yw::WeakRef<MediationHandler>();
+}
+
+bool MediationHandler::IsReachable() {
+  return yw::platform::internetReachability() != yw::Reachability::NotReachable;
+}

@@ -1,0 +1,68 @@
+#pragma once
+// The game's ad interface. Glue components and menus reach the ad manager
+// through it; statuses are shared by the whole run.
+#include <functional>
+
+#include "engine/scene/component.h"
+#include "game/ads/AdLoadingStatus.h"
+#include "game/ads/AdType.h"
+#include "packages/ads_sdk/ads_types.h"
+
+class MediationHandler : public yw::Component {
+ public:
+  // The action run when the player has earned a reward.
+  using RewardUserDelegate = std::function<void()>;
+  using AdPosition = yw::ads::AdPosition;
+
+  static AdLoadingStatus iAdStatus;
+  static AdLoadingStatus smallBannerStatus;
+  static AdLoadingStatus smallAdaptiveBannerStatus;
+  static AdLoadingStatus smallSmartBannerStatus;
+  static AdLoadingStatus mediumBannerStatus;
+  static AdLoadingStatus vAdStatus;
+  static AdLoadingStatus rAdStatus;
+  static AdLoadingStatus riAdStatus;
+  static AdType adsStatus;
+
+  virtual bool IsRewardedAdReady() = 0;
+  virtual bool IsRewardedInterstitialAdReady() = 0;
+  virtual bool IsMediumBannerReady() = 0;
+  virtual bool IsSmallBannerReady() = 0;
+  virtual bool IsSmallAdaptiveBannerReady() = 0;
+  virtual bool IsSmallSmartBannerReady() = 0;
+  virtual bool IsVideoAdReady() = 0;
+  virtual bool IsInterstitialAdReady() = 0;
+  virtual void LoadSmallBanner() = 0;
+  virtual void LoadMediumBanner() = 0;
+  virtual void LoadSmallAdaptiveBanner() = 0;
+  virtual void LoadInterstitial() = 0;
+  virtual void LoadVideo() = 0;
+  virtual void LoadRewardedVideo() = 0;
+  virtual void LoadRewardedInterstitial() = 0;
+  virtual void ShowInterstitial() = 0;
+  virtual void ShowVideo() = 0;
+  virtual void ShowSmallBanner(AdPosition pos) = 0;
+  virtual void ShowSmallAdaptiveBanner(AdPosition pos) = 0;
+  virtual void ShowSmallSmartBanner(AdPosition pos) = 0;
+  virtual void ShowMediumBanner(AdPosition pos) = 0;
+  virtual void HideSmallBannerEvent() = 0;
+  virtual void HideSmallAdaptiveBannerEvent() = 0;
+  virtual void HideSmallSmartBannerEvent() = 0;
+  virtual void HideMediumBannerEvent() = 0;
+  virtual void ShowRewardedVideo(RewardUserDelegate _delegate) = 0;
+  virtual void ShowRewardedInterstitialAd(RewardUserDelegate _delegate) = 0;
+
+  void ShowSbanner(AdPosition pos) { ShowSmallBanner(pos); }
+  void ShowMbanner(AdPosition pos) { ShowMediumBanner(pos); }
+  void hideSmallBanner() { HideSmallBannerEvent(); }
+  void HideSmallAdaptiveBanner() { HideSmallAdaptiveBannerEvent(); }
+  void hideMediumBanner() { HideMediumBannerEvent(); }
+
+  // Back to the start-of-run values (tests).
+  static void ResetStatusesForTests();
+
+  // For the glue components: the first active ad interface in the scenes, and
+  // whether the device reports internet reachability.
+  static yw::WeakRef<MediationHandler> FindMediation();
+  static bool IsReachable();
+};

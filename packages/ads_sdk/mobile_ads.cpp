@@ -1,0 +1,29 @@
+#include "packages/ads_sdk/mobile_ads.h"
+
+#include "engine/scene/engine.h"
+#include "packages/ads_sdk/house_ad_presenter.h"
+#include "packages/ads_sdk/local_ad_network.h"
+#include "packages/ads_sdk/main_thread_queue.h"
+
+namespace yw::ads {
+
+void MobileAds::attach() {
+  if (Engine::exists()) attach(Engine::current());
+}
+
+void MobileAds::attach(Engine& engine) {
+  if (!engine.subsystem<MainThreadPump>()) engine.addSubsystem(std::make_unique<MainThreadPump>());
+  if (!engine.subsystem<HouseAdPresenter>()) engine.addSubsystem(std::make_unique<HouseAdPresenter>());
+}
+
+void MobileAds::initialize(std::function<void(const InitializationStatus&)> completion) {
+  LocalAdNetwork& net = LocalAdNetwork::get();
+  InitializationStatus status;
+  for (const AdapterEntry& a : net.config().adapters)
+    status.adapters.push_back({a.className, AdapterStatus{a.state, a.description, 0}});
+  net.deliver(0, [status = std::move(status), completion = std::move(completion)] {
+    MainThreadQueue::post([status, completion] { completion(status); });
+  });
+}
+
+}  // namespace yw::ads
