@@ -87,7 +87,10 @@ class SqliteStore final : public SettingsStore {
       sqlite3_busy_timeout(db_, 1000);
       rc = exec("PRAGMA journal_mode=WAL");
     }
-    if (rc == SQLITE_OK) rc = exec("PRAGMA synchronous=FULL");
+    // With WAL, NORMAL keeps every commit through a crash or kill of the game;
+    // only a power cut can take back the last ones. FULL would fsync on every
+    // write, 4 to 6 ms each here: a visible hitch for each coin picked up.
+    if (rc == SQLITE_OK) rc = exec("PRAGMA synchronous=NORMAL");
     if (rc == SQLITE_OK) rc = quickCheck();
     if (rc == SQLITE_OK) rc = exec(kSchema);
     if (rc == SQLITE_OK) rc = get_.prepare(db_, "SELECT value FROM prefs WHERE key = ?1");
