@@ -13,10 +13,10 @@
 
 #include "engine/core/math.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh.h"
 
 namespace yw {
 class GameObject;
-class Mesh;
 class Transform;
 }  // namespace yw
 

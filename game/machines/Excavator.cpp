@@ -356,7 +356,9 @@ bool Excavator::Move(Transform& target, const DriveParams& driveParams) {
   if (distance > 5 && distance <= 7) return false;
   const Vec3 f = excavatorForwardAxis->right();
   const float s = math::signedAngle({f.x, 0, f.z}, d, math::up());
-  if (std::abs(s) > driveParams.deltaDirection())
+  // Float noise must not buy an extra step when the heading is exactly one
+  // step off.
+  if (std::abs(s) > driveParams.deltaDirection() + 1e-3f)
     root.rotate({0, s > 0 ? driveParams.deltaDirection() : -driveParams.deltaDirection(), 0});
   log::info("Force: " + shortest(driveParams.mass() * accel));
   return true;
