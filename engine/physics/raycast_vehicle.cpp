@@ -79,10 +79,19 @@ struct RaycastVehicle::Impl : btActionInterface {
   std::vector<WheelState> wheels;
   bool alwaysAwake = false;
 
+  // The chassis component is gone (or going): its Bullet body may be freed
+  // already, so forget it before anything reads it.
+  bool chassisGone() {
+    if (chassisRef && !chassis->destroyed()) return false;
+    vehicle.reset();
+    body = nullptr;
+    return true;
+  }
+
   // Binds to the chassis body (outside the Bullet step), rebuilding Bullet's
   // vehicle if the body object changed.
   void bind() {
-    if (!chassisRef) return;
+    if (chassisGone()) return;
     btRigidBody* b = bullet::body(*chassis);
     if (!b || b == body) return;
     body = b;
@@ -106,7 +115,7 @@ struct RaycastVehicle::Impl : btActionInterface {
   }
 
   void applyAwake() {
-    if (!body) return;
+    if (chassisGone() || !body) return;
     if (alwaysAwake) {
       body->setActivationState(DISABLE_DEACTIVATION);
     } else if (body->getActivationState() == DISABLE_DEACTIVATION) {
@@ -116,7 +125,7 @@ struct RaycastVehicle::Impl : btActionInterface {
   }
 
   bool live() const {
-    return vehicle && chassisRef && body->isInWorld() && !body->isStaticOrKinematicObject();
+    return vehicle && chassisRef && !chassis->destroyed() && body->isInWorld() && !body->isStaticOrKinematicObject();
   }
 
   void updateAction(btCollisionWorld*, btScalar dt) override {

@@ -62,8 +62,8 @@ bool WheelRig::build(GameObject& vehicle, const std::vector<Transform*>& given, 
   tuning_ = tuning;
   chassis_ = &vehicle.transform();
   const std::string who = std::string(component) + " on '" + vehicle.name() + "'";
-  body_ = vehicle.getComponent<Rigidbody>();
-  if (!body_) {
+  Rigidbody* rb = vehicle.getComponent<Rigidbody>();
+  if (!rb) {
     log::error(who + ": no Rigidbody on the object; the vehicle stays parked");
     return false;
   }
@@ -101,7 +101,8 @@ bool WheelRig::build(GameObject& vehicle, const std::vector<Transform*>& given, 
   s.frictionSlip = tuning.frictionSlip;
   s.rollInfluence = tuning.rollInfluence;
   s.maxTravel = tuning.suspensionRestLength;
-  vehicle_ = std::make_unique<RaycastVehicle>(*body_, s);
+  body_ = rb->weakAs(rb);
+  vehicle_ = std::make_unique<RaycastVehicle>(*rb, s);
 
   wheels_.clear();
   driven_ = 0;
@@ -109,7 +110,7 @@ bool WheelRig::build(GameObject& vehicle, const std::vector<Transform*>& given, 
   float frontLeftX = 0;
   for (Transform* t : found) {
     Wheel w;
-    w.transform = t;
+    w.object = t->gameObject().weak();
     const Vec3 local = toChassis * (t->position() - origin);
     w.restRotation = toChassis * t->rotation();
     if (!wheelName(t->gameObject().name(), w.front, w.left)) {
@@ -136,27 +137,29 @@ bool WheelRig::build(GameObject& vehicle, const std::vector<Transform*>& given, 
   return true;
 }
 
-float WheelRig::wheelForce(float throttle) const {
+float WheelRig::wheelForce(float throttle, float mass) const {
   if (driven_ == 0 || throttle == 0) return 0;
   const float v = speed();
   float fade = 1;
   if (throttle > 0 && tuning_.maxSpeed > 0) fade = std::clamp(1.0f - v / tuning_.maxSpeed, 0.0f, 1.0f);
   if (throttle < 0 && tuning_.maxReverseSpeed > 0)
     fade = std::clamp(1.0f + v / tuning_.maxReverseSpeed, 0.0f, 1.0f);
-  return throttle * fade * tuning_.acceleration * body_->mass() / float(driven_);
+  return throttle * fade * tuning_.acceleration * mass / float(driven_);
 }
 
-float WheelRig::brakeImpulse(float strength) const {
+float WheelRig::brakeImpulse(float strength, float mass) const {
   // Bullet's brake is the largest rolling impulse a wheel may take per step.
-  return strength * tuning_.brakeDeceleration * body_->mass() * Engine::current().fixedDeltaTime() /
+  return strength * tuning_.brakeDeceleration * mass * Engine::current().fixedDeltaTime() /
          float(wheels_.size());
 }
 
 void WheelRig::drive(float steer, float throttle, float brake, float handbrake) {
-  if (!vehicle_) return;
+  const Rigidbody* rb = body_.get();
+  if (!vehicle_ || !rb) return;
+  const float mass = rb->mass();
   const bool hold = handbrake > 1;
-  const float force = hold ? 0.0f : wheelForce(throttle);
-  const float coast = brakeImpulse(tuning_.rollingResistance / std::max(tuning_.brakeDeceleration, 1e-3f));
+  const float force = hold ? 0.0f : wheelForce(throttle, mass);
+  const float coast = brakeImpulse(tuning_.rollingResistance / std::max(tuning_.brakeDeceleration, 1e-3f), mass);
   for (int i = 0; i < wheelCount(); ++i) {
     const Wheel& w = wheels_[size_t(i)];
     float b = brake;
@@ -165,7 +168,7 @@ void WheelRig::drive(float steer, float throttle, float brake, float handbrake) 
     // Bullet applies a wheel's brake only while it has no engine force.
     const float engine = b > 0 ? 0.0f : (w.driven ? force : 0.0f);
     vehicle_->setEngineForce(i, engine);
-    vehicle_->setBrake(i, b > 0 ? brakeImpulse(b) : (engine == 0 ? coast : 0.0f));
+    vehicle_->setBrake(i, b > 0 ? brakeImpulse(b, mass) : (engine == 0 ? coast : 0.0f));
     vehicle_->setSteering(i, w.front ? std::clamp(steer, -1.0f, 1.0f) * tuning_.maxSteerAngle : 0.0f);
   }
 }
@@ -200,8 +203,9 @@ void WheelRig::syncVisuals() {
   const Quat rot = chassis_->rotation();
   for (int i = 0; i < wheelCount(); ++i) {
     const Wheel& w = wheels_[size_t(i)];
-    w.transform->setPositionAndRotation(origin + rot * vehicle_->wheelPosition(i),
-                                        rot * vehicle_->wheelRotation(i) * w.restRotation);
+    if (GameObject* o = w.object.get())
+      o->transform().setPositionAndRotation(origin + rot * vehicle_->wheelPosition(i),
+                                            rot * vehicle_->wheelRotation(i) * w.restRotation);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/scene/weak_ref.h"
 
 namespace yw {
 
@@ -65,7 +66,7 @@ class WheelRig {
   int frontLeft() const { return frontLeft_; }
   float wheelSpeed(int wheel) const;  // km/h
   float speed() const;                // km/h
-  Rigidbody* body() const { return body_; }
+  Rigidbody* body() const { return body_.get(); }  // null once the body is gone
   const VehicleTuning& tuning() const { return tuning_; }
 
   // Moves the wheel transforms to their suspension, steering and spin.
@@ -73,18 +74,18 @@ class WheelRig {
 
  private:
   struct Wheel {
-    Transform* transform = nullptr;
+    WeakRef<GameObject> object;  // a wheel removed at run time is skipped
     Quat restRotation{1, 0, 0, 0};  // in the chassis frame
     bool front = false;
     bool left = false;
     bool driven = false;
   };
-  float wheelForce(float throttle) const;
-  float brakeImpulse(float strength) const;
+  float wheelForce(float throttle, float mass) const;
+  float brakeImpulse(float strength, float mass) const;
 
   std::vector<Wheel> wheels_;
   std::unique_ptr<RaycastVehicle> vehicle_;
-  Rigidbody* body_ = nullptr;
+  WeakRef<Rigidbody> body_;
   Transform* chassis_ = nullptr;
   VehicleTuning tuning_;
   int frontLeft_ = -1;

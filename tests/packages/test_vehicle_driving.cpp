@@ -231,3 +231,16 @@ TEST(CarControllerMove, ThrottleAxisAsAccelAndFootBrakeDrivesBothWays) {
     EXPECT_GT(car->currentSpeed() * c.sign, 2.0f) << c.axis;
   }
 }
+
+TEST_F(VehicleDriving, LosingItsBodyLeavesTheControllerHarmless) {
+  settle();
+  v->gasInput = 1;
+  seconds(1);
+  GameObject::destroy(v->rigidbody());
+  seconds(1);
+  EXPECT_EQ(v->speed(), 0.0f);
+  EXPECT_EQ(v->frontLeftWheelSpeed(), 0.0f);
+  v->setEnabled(false);  // parking without a body
+  v->setEnabled(true);
+  seconds(0.1f);
+}
