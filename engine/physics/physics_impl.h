@@ -50,6 +50,7 @@ struct ColliderRec {
   bool shapeDirty = true;
   bool roleDirty = true;
   bool isPlane = false;
+  bool onOwnerObject = false;  // a member or follower on its body's own object
   bool planeWarned = false;
   int reported = 0;  // pairs with a delivered enter and no exit yet
 };
@@ -83,6 +84,19 @@ struct PairState {
   bool touched = false;
   Vec3 point{0, 0, 0};
   Vec3 normalTowardA{0, 0, 0};
+};
+
+// Bullet's world with two shortcuts for scenes that are mostly asleep: bodies
+// asleep are not damped and predicted (their velocity is zero), and a step in
+// which nothing is awake and nothing static moved only advances time.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  bool staticsMoved = false;
+
+ protected:
+  void predictUnconstraintMotion(btScalar dt) override;
+  void internalSingleStepSimulation(btScalar dt) override;
 };
 
 struct PhysicsImpl {
@@ -134,7 +148,7 @@ struct PhysicsImpl {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   struct Filter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
   } filter;

@@ -90,6 +90,22 @@ bool PhysicsImpl::Filter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroad
 
 // ---- world ------------------------------------------------------------------
 
+void DynamicsWorld::predictUnconstraintMotion(btScalar dt) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+    body->applyDamping(dt);
+    body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
+  }
+}
+
+void DynamicsWorld::internalSingleStepSimulation(btScalar dt) {
+  bool awake = staticsMoved || getNumConstraints() > 0 || m_actions.size() > 0;
+  for (int i = 0; i < m_nonStaticRigidBodies.size() && !awake; ++i) awake = m_nonStaticRigidBodies[i]->isActive();
+  // Asleep bodies are only woken by awake ones, so with none there is nothing to do.
+  if (awake) btDiscreteDynamicsWorld::internalSingleStepSimulation(dt);
+}
+
 PhysicsImpl::PhysicsImpl(PhysicsWorld* o) : owner(o) {
   world.setGravity(toBt(gravity));
   world.setForceUpdateAllAabbs(false);
@@ -358,6 +374,7 @@ void PhysicsImpl::placeCollider(ColliderRec& r) {
   r.info.trigger = trigger;
   r.info.collider = &r;
   r.info.body = r.owner;
+  r.onOwnerObject = r.owner && &r.owner->rb->gameObject() == &r.c->gameObject();
   const PhysicsMaterial& mat = r.c->material();
   switch (want) {
     case Role::None: break;
@@ -423,6 +440,7 @@ void PhysicsImpl::unplaceCollider(ColliderRec& r) {
   }
   r.role = Role::None;
   r.owner = nullptr;
+  r.onOwnerObject = false;
 }
 
 void PhysicsImpl::addBodyToWorld(BodyRec& b) {
@@ -537,9 +555,18 @@ void PhysicsImpl::sync(float dt) {
     structureDirty = false;
     for (auto& r : colliders) r->seen = ~0ull;
   }
+  // A collider on its body's own object moves exactly when the body does.
+  for (BodyRec* b : bodies) {
+    if (b->rb->transform().poseVersion() == b->seen) continue;
+    for (ColliderRec* r : b->solids)
+      if (r->onOwnerObject) r->seen = ~0ull;
+    for (ColliderRec* r : b->triggers)
+      if (r->onOwnerObject) r->seen = ~0ull;
+  }
   // Colliders: new ones, moved ones, re-parented ones.
   for (auto& rp : colliders) {
     ColliderRec& r = *rp;
+    if (r.onOwnerObject && r.seen != ~0ull && !r.shapeDirty && !r.roleDirty) continue;
     const unsigned long long v = r.c->transform().poseVersion();
     if (v == r.seen && !r.shapeDirty && !r.roleDirty) continue;
     r.seen = v;
@@ -636,6 +663,7 @@ void PhysicsImpl::writeBack() {
 void PhysicsImpl::step(float dt) {
   lastDt = dt;
   sync(dt);
+  world.staticsMoved = !wokenStatics.empty();
   world.stepSimulation(dt, 0, dt);
   ++steps;
   for (btCollisionObject* o : wokenStatics) o->setActivationState(ISLAND_SLEEPING);
