@@ -1,6 +1,7 @@
 #include "content/scene_registry.h"
 
 #include "content/rig_scene.h"
+#include "content/yard_scene.h"
 
 #include "engine/scene/engine.h"
 
@@ -14,6 +15,7 @@ void registerScenes(yw::Engine& engine) {
   engine.setBuildScene(3, "Yardworks_Intro", [](yw::Scene&) {});
   // Sandboxes (not in the build list); one line each.
   engine.addSandboxScene("rig", content::RigScene::build);
+  engine.addSandboxScene("yard", content::buildYardScene);
 }
 
 }  // namespace content
