@@ -325,6 +325,7 @@ class GlBackend : public RenderBackend {
   }
 
   void present() override { SDL_GL_SwapWindow(window_); }
+  void finish() override { glFinish(); }
 
   void setFullscreen(bool on) override {
     SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

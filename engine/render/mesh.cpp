@@ -96,12 +96,12 @@ void disc(Mesh& m, float y, float r, bool upFacing, int segments) {
   }
 }
 
-std::shared_ptr<const Mesh> makeCylinder() {
+std::shared_ptr<const Mesh> makeCylinder(int segments = 24) {
   auto m = std::make_shared<Mesh>();
   m->name = "Cylinder";
-  lathe(*m, {{0.5f, -1, {1, 0}}, {0.5f, 1, {1, 0}}}, 24);
-  disc(*m, 1, 0.5f, true, 24);
-  disc(*m, -1, 0.5f, false, 24);
+  lathe(*m, {{0.5f, -1, {1, 0}}, {0.5f, 1, {1, 0}}}, segments);
+  disc(*m, 1, 0.5f, true, segments);
+  disc(*m, -1, 0.5f, false, segments);
   m->recalculateBounds();
   return m;
 }
@@ -117,24 +117,24 @@ std::vector<Ring> hemisphere(float r, float yCentre, bool top, int steps) {
   return rings;
 }
 
-std::shared_ptr<const Mesh> makeSphere() {
+std::shared_ptr<const Mesh> makeSphere(int segments = 24, int steps = 8) {
   auto m = std::make_shared<Mesh>();
   m->name = "Sphere";
-  auto rings = hemisphere(0.5f, 0, false, 8);
-  auto topRings = hemisphere(0.5f, 0, true, 8);
+  auto rings = hemisphere(0.5f, 0, false, steps);
+  auto topRings = hemisphere(0.5f, 0, true, steps);
   rings.insert(rings.end(), topRings.begin() + 1, topRings.end());
-  lathe(*m, rings, 24);
+  lathe(*m, rings, segments);
   m->recalculateBounds();
   return m;
 }
 
-std::shared_ptr<const Mesh> makeCapsule() {
+std::shared_ptr<const Mesh> makeCapsule(int segments = 24, int steps = 6) {
   auto m = std::make_shared<Mesh>();
   m->name = "Capsule";
-  auto rings = hemisphere(0.5f, -0.5f, false, 6);
-  auto topRings = hemisphere(0.5f, 0.5f, true, 6);
+  auto rings = hemisphere(0.5f, -0.5f, false, steps);
+  auto topRings = hemisphere(0.5f, 0.5f, true, steps);
   rings.insert(rings.end(), topRings.begin(), topRings.end());
-  lathe(*m, rings, 24);
+  lathe(*m, rings, segments);
   m->recalculateBounds();
   return m;
 }
@@ -170,6 +170,14 @@ std::shared_ptr<const Mesh> Mesh::plane() {
 std::shared_ptr<const Mesh> Mesh::capsule() {
   static auto m = makeCapsule();
   return m;
+}
+
+std::shared_ptr<const Mesh> Mesh::coarse(const Mesh* m) {
+  static auto sphere = makeSphere(8, 3), cylinder = makeCylinder(8), capsule = makeCapsule(8, 2);
+  if (m == Mesh::sphere().get()) return sphere;
+  if (m == Mesh::cylinder().get()) return cylinder;
+  if (m == Mesh::capsule().get()) return capsule;
+  return nullptr;
 }
 
 Material& MeshRenderer::ownMaterial() {

@@ -44,6 +44,9 @@ class Mesh {
   static std::shared_ptr<const Mesh> sphere();
   static std::shared_ptr<const Mesh> plane();
   static std::shared_ptr<const Mesh> capsule();
+  // A coarser version of a round primitive above, drawn when it covers few
+  // pixels; null for any other mesh.
+  static std::shared_ptr<const Mesh> coarse(const Mesh* mesh);
 
   // Bumped when the geometry changes so backends can re-upload.
   unsigned version = 0;

@@ -48,6 +48,8 @@ class RenderBackend {
   // The frame drawn so far, top row first.
   virtual bool readPixels(std::vector<unsigned char>& rgba, int& width, int& height) = 0;
   virtual void present() = 0;
+  // Waits until the GPU has finished everything issued so far.
+  virtual void finish() {}
   virtual void setFullscreen(bool) {}
   virtual bool fullscreen() const { return false; }
 };

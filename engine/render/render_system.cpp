@@ -18,6 +18,18 @@ namespace {
 RenderSystem* g_current = nullptr;
 enum { kPreCull, kPreRender, kPostRender };
 
+constexpr float kCoarseBelowPixels = 20;  // radius on screen
+
+// The coarse stand-ins of the round primitives, looked up without allocating.
+const std::shared_ptr<const Mesh>* coarseOf(const Mesh* m) {
+  static const std::shared_ptr<const Mesh> fine[3] = {Mesh::sphere(), Mesh::cylinder(), Mesh::capsule()};
+  static const std::shared_ptr<const Mesh> coarse[3] = {Mesh::coarse(fine[0].get()), Mesh::coarse(fine[1].get()),
+                                                        Mesh::coarse(fine[2].get())};
+  for (int i = 0; i < 3; ++i)
+    if (m == fine[i].get()) return &coarse[i];
+  return nullptr;
+}
+
 const Material& defaultMaterial() {
   static Material m(Color::rgb(200, 200, 200));
   return m;
@@ -161,6 +173,8 @@ void RenderSystem::drawCamera(Camera& cam, int screenW, int screenH) {
 
   Vec4 planes[6];
   frustumPlanes(pass.viewProjection, planes);
+  // Pixels covered by one unit at distance one (the vertical projection scale).
+  const float pixelsPerUnitAtOne = std::abs(cam.projectionMatrix()[1][1]) * px.w * 0.5f;
   items_.clear();
   for (size_t i = 0; i < world_.size(); ++i) {
     const World& w = world_[i];
@@ -172,7 +186,12 @@ void RenderSystem::drawCamera(Camera& cam, int screenW, int screenH) {
     const MeshRenderer* r = worldRenderer_[i];
     const Material* m = r->material ? r->material.get() : &defaultMaterial();
     const Vec4 vp = view * p;
-    items_.push_back({&r->filter()->mesh, m, unsigned(i), -vp.z, m->transparent()});
+    const std::shared_ptr<const Mesh>* mesh = &r->filter()->mesh;
+    // Round primitives a few pixels across draw with fewer triangles.
+    if (w.sphere.w * pixelsPerUnitAtOne < kCoarseBelowPixels * std::max(-vp.z, 1e-3f)) {
+      if (const auto* c = coarseOf(mesh->get())) mesh = c;
+    }
+    items_.push_back({mesh, m, unsigned(i), -vp.z, m->transparent()});
   }
   // Opaque by mesh and material; transparent back to front.
   std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
@@ -245,6 +264,8 @@ void RenderSystem::requestScreenshot(std::string path) {
   screenshotPath_ = std::move(path);
   screenshotOk_ = false;
 }
+
+void RenderSystem::finish() { backend_->finish(); }
 
 void RenderSystem::setFullscreen(bool on) { backend_->setFullscreen(on); }
 bool RenderSystem::fullscreen() const { return backend_->fullscreen(); }

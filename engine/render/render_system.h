@@ -85,6 +85,8 @@ class RenderSystem : public Subsystem {
 
   // ---- stats of the last frame drawn
   const RenderStats& stats() const { return stats_; }
+  // Blocks until the frame so far is really drawn (benchmarks).
+  void finish();
 
   // ---- window
   void setFullscreen(bool on);
