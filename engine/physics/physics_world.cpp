@@ -1,7 +1,5 @@
 #include "engine/physics/physics_world.h"
 
-#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -111,7 +109,6 @@ void DynamicsWorld::internalSingleStepSimulation(btScalar dt) {
 PhysicsImpl::PhysicsImpl(PhysicsWorld* o) : owner(o) {
   world.setGravity(toBt(gravity));
   world.setForceUpdateAllAabbs(false);
-  world.getSimulationIslandManager()->setSplitIslands(false);
   world.getPairCache()->setOverlapFilterCallback(&filter);
   gContactStartedCallback = onManifoldStarted;
   gContactEndedCallback = onManifoldEnded;
