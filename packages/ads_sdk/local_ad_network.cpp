@@ -231,4 +231,6 @@ std::vector<std::shared_ptr<BannerView>> LocalAdNetwork::banners() {
 
 void LocalAdNetwork::click(BannerView& view) { view.click(); }
 
+bool LocalAdNetwork::bannerDestroyed(const BannerView& v) { return v.destroyed(); }
+
 }  // namespace yw::ads

@@ -127,6 +127,12 @@ class LocalAdNetwork {
   // Main thread: banner views in creation order (destroyed ones removed).
   void addBanner(const std::shared_ptr<BannerView>& view);
   std::vector<std::shared_ptr<BannerView>> banners();
+  // Without allocating (the client's per-frame drawing).
+  template <class F>
+  void forEachBanner(F&& f) {
+    for (auto& w : banners_)
+      if (auto v = w.lock(); v && !bannerDestroyed(*v)) f(*v);
+  }
   // A click on a loaded banner: opening, then closed.
   void click(BannerView& view);
 
@@ -147,6 +153,7 @@ class LocalAdNetwork {
     std::function<void()> fn;
   };
   void workerLoop();
+  static bool bannerDestroyed(const BannerView& v);
   double wallNow() const;
 
   NetworkConfig config_;

@@ -1,6 +1,9 @@
 #include "packages/ads_sdk/mobile_ads.h"
 
+#include "engine/render/render_system.h"
 #include "engine/scene/engine.h"
+#include "engine/scene/game_object.h"
+#include "packages/ads_sdk/ads_client_view.h"
 #include "packages/ads_sdk/house_ad_presenter.h"
 #include "packages/ads_sdk/local_ad_network.h"
 #include "packages/ads_sdk/main_thread_queue.h"
@@ -14,6 +17,12 @@ void MobileAds::attach() {
 void MobileAds::attach(Engine& engine) {
   if (!engine.subsystem<MainThreadPump>()) engine.addSubsystem(std::make_unique<MainThreadPump>());
   if (!engine.subsystem<HouseAdPresenter>()) engine.addSubsystem(std::make_unique<HouseAdPresenter>());
+  // A drawing engine gets the client that shows banners and house ads.
+  if (RenderSystem::current() && !GameObject::findObjectOfType<AdsClientView>(true)) {
+    GameObject* o = GameObject::create("AdsClientView");
+    GameObject::dontDestroyOnLoad(o);
+    o->addComponent<AdsClientView>();
+  }
 }
 
 void MobileAds::initialize(std::function<void(const InitializationStatus&)> completion) {

@@ -1,0 +1,188 @@
+// The local ad network and the SDK surface on it.
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/scene/engine.h"
+#include "packages/ads_sdk/ads_settings.h"
+#include "packages/ads_sdk/banner_view.h"
+#include "packages/ads_sdk/full_screen_ad.h"
+#include "packages/ads_sdk/local_ad_network.h"
+#include "packages/ads_sdk/main_thread_queue.h"
+#include "packages/ads_sdk/mobile_ads.h"
+
+using namespace yw::ads;
+
+namespace {
+
+struct NetworkTest : ::testing::Test {
+  yw::Engine engine;
+  yw::LogCapture log;
+  LocalAdNetwork* net;
+  NetworkTest() {
+    NetworkConfig c;
+    c.deterministic = true;
+    net = &LocalAdNetwork::install(c);
+    MainThreadQueue::clear();
+    MobileAds::attach(engine);
+  }
+  ~NetworkTest() override {
+    LocalAdNetwork::uninstall();
+    MainThreadQueue::clear();
+  }
+};
+
+TEST_F(NetworkTest, SettingsFileReadsFillsAdaptersAndIdsAndNamesWhatIsWrong) {
+  const AdsSettings s = AdsSettings::parse(R"({
+    "latency_ms": 5,
+    "units": {"a": "fill", "b": "no-fill", "c": {"probability": 0.25, "seed": 9}, "d": "sometimes"},
+    "adapters": [{"class": "yw.ads.MobileAds", "ready": false, "description": "x"}, {"ready": true}],
+    "unit_ids": {"production": {"ADMOB_APP_ID": "app", "ADMOB_REWARDED_AD_ID_High_ECPM": 7}}
+  })", "ads.json");
+  EXPECT_EQ(s.network.latencyMs, 5);
+  EXPECT_EQ(s.network.units.at("a").mode, FillRule::Mode::Fill);
+  EXPECT_EQ(s.network.units.at("b").mode, FillRule::Mode::NoFill);
+  EXPECT_EQ(s.network.units.at("c").mode, FillRule::Mode::Chance);
+  EXPECT_EQ(s.network.units.at("c").seed, 9u);
+  EXPECT_FALSE(s.network.units.contains("d"));
+  ASSERT_EQ(s.network.adapters.size(), 1u);
+  EXPECT_EQ(s.network.adapters[0].state, AdapterState::NotReady);
+  EXPECT_EQ(s.unitIds.at("production").at("ADMOB_APP_ID"), "app");
+  EXPECT_FALSE(s.unitIds.at("production").contains("ADMOB_REWARDED_AD_ID_High_ECPM"));
+  EXPECT_TRUE(log.contains(
+      "ads: ads.json: unit \"d\" (expected \"fill\", \"no-fill\" or {\"probability\", \"seed\"}) ignored"));
+  EXPECT_TRUE(log.contains("ads: ads.json: adapter entry without a \"class\" string ignored"));
+  EXPECT_TRUE(log.contains("ads: ads.json: unit id \"production.ADMOB_REWARDED_AD_ID_High_ECPM\" (not a string) ignored"));
+
+  const AdsSettings broken = AdsSettings::parse("{ not json", "ads.json");
+  EXPECT_EQ(broken.network.latencyMs, 50);
+  EXPECT_TRUE(log.contains("ads: ads.json is not a JSON object; using the default ad network settings"));
+}
+
+TEST_F(NetworkTest, SeededFillIsTheSameSequencePerUnitWhateverElseIsAsked) {
+  auto draws = [&](bool interleave) {
+    NetworkConfig c;
+    c.deterministic = true;
+    c.units["u"] = FillRule::chance(0.5, 42);
+    LocalAdNetwork n(c);
+    std::vector<bool> out;
+    for (int i = 0; i < 32; ++i) {
+      if (interleave) n.request("other", AdFormat::Banner);
+      out.push_back(n.request("u", AdFormat::Interstitial));
+    }
+    return out;
+  };
+  const auto a = draws(false);
+  EXPECT_EQ(a, draws(true));
+  EXPECT_NE(std::count(a.begin(), a.end(), true), 0);
+  EXPECT_NE(std::count(a.begin(), a.end(), false), 0);
+}
+
+TEST_F(NetworkTest, OneShowPerLoadAndNoFillReportsItsText) {
+  auto ad = InterstitialAd::create("unit");
+  std::vector<std::string> events;
+  ad->onAdLoaded.subscribe([&] { events.push_back("loaded"); });
+  ad->onAdFailedToLoad.subscribe([&](const AdError& e) { events.push_back("failed: " + e.toString()); });
+  ad->onAdOpening.subscribe([&] { events.push_back("opening"); });
+  ad->onAdClosed.subscribe([&] { events.push_back("closed"); });
+  ad->loadAd({});
+  EXPECT_FALSE(ad->isLoaded());
+  net->pump();
+  ASSERT_TRUE(ad->isLoaded());
+  ad->show();
+  EXPECT_FALSE(ad->isLoaded());
+  ad->show();  // the same load is not shown twice
+  net->pump();
+  net->closePresentation();
+  net->pump();
+  net->setFill("unit", FillRule::noFill());
+  ad->loadAd({});
+  net->pump();
+  EXPECT_EQ(events, (std::vector<std::string>{"loaded", "opening", "closed", "failed: No fill."}));
+}
+
+TEST_F(NetworkTest, HouseAdsCloseByThemselvesAfterTheirTimeAndRewardAfterTheCountdown) {
+  struct Case {
+    bool rewarded;
+    double closesAfter;
+  };
+  for (const Case& c : {Case{false, 3}, Case{true, 5}}) {
+    SCOPED_TRACE(c.rewarded);
+    std::vector<std::string> events;
+    std::shared_ptr<FullScreenAd> keep;
+    if (c.rewarded) {
+      auto ad = RewardedAd::create("r");
+      ad->onUserEarnedReward.subscribe([&](const Reward&) { events.push_back("reward"); });
+      ad->onAdClosed.subscribe([&] { events.push_back("closed"); });
+      ad->loadAd({});
+      net->pump();
+      ad->show();
+      keep = ad;
+    } else {
+      auto ad = InterstitialAd::create("i");
+      ad->onAdClosed.subscribe([&] { events.push_back("closed"); });
+      ad->loadAd({});
+      net->pump();
+      ad->show();
+      keep = ad;
+    }
+    double shown = 0;
+    while (net->presenting() && shown < 10) {
+      engine.frame(0.1f);
+      shown += 0.1;
+    }
+    net->pump();
+    EXPECT_NEAR(shown, c.closesAfter, 0.11);
+    const std::vector<std::string> expected =
+        c.rewarded ? std::vector<std::string>{"reward", "closed"} : std::vector<std::string>{"closed"};
+    EXPECT_EQ(events, expected);
+  }
+}
+
+TEST_F(NetworkTest, ActionsPostedWhileTheQueueDrainsWaitForTheNextFrame) {
+  std::vector<long long> ran;
+  MainThreadQueue::post([&] {
+    ran.push_back(engine.frameCount());
+    MainThreadQueue::post([&] { ran.push_back(engine.frameCount()); });
+  });
+  engine.frame(0.02f);
+  engine.frame(0.02f);
+  ASSERT_EQ(ran.size(), 2u);
+  EXPECT_EQ(ran[1], ran[0] + 1);
+}
+
+TEST_F(NetworkTest, BannerViewsPlaceAndSizeThemselvesOnTheScreen) {
+  setScreenSize(1280, 720);
+  struct Case {
+    AdSize size;
+    AdPosition pos;
+    int x, y, w, h;
+  };
+  for (const Case& c : {Case{AdSize::smartBanner(), AdPosition::Top, 0, 0, 1280, 50},
+                        Case{AdSize::mediumRectangle(), AdPosition::BottomLeft, 0, 470, 300, 250},
+                        Case{AdSize::currentOrientationAnchoredAdaptive(AdSize::FullWidth), AdPosition::Top, 0, 0,
+                             1280, 90}}) {
+    auto v = BannerView::create("b", c.size, c.pos);
+    EXPECT_EQ(v->x(), c.x);
+    EXPECT_EQ(v->y(), c.y);
+    EXPECT_EQ(v->size().pixelWidth(), c.w);
+    EXPECT_EQ(v->size().pixelHeight(), c.h);
+  }
+}
+
+TEST_F(NetworkTest, BannerClickOpensAndClosesAndTheFirstImpressionIsPaid) {
+  auto v = BannerView::create("b", AdSize::smartBanner(), AdPosition::Top);
+  std::vector<std::string> events;
+  v->onAdLoaded.subscribe([&] { events.push_back("loaded"); });
+  v->onPaidEvent.subscribe([&](const AdValue&) { events.push_back("paid"); });
+  v->onAdOpening.subscribe([&] { events.push_back("opening"); });
+  v->onAdClosed.subscribe([&] { events.push_back("closed"); });
+  v->loadAd({});
+  net->pump();
+  v->hide();
+  v->show();  // already paid for this load
+  net->click(*v);
+  net->pump();
+  EXPECT_EQ(events, (std::vector<std::string>{"loaded", "paid", "opening", "closed"}));
+}
+
+}  // namespace
