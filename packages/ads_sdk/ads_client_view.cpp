@@ -1,9 +1,11 @@
 #include "packages/ads_sdk/ads_client_view.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "engine/input/input.h"
+#include "engine/render/screen.h"
 #include "engine/render/texture.h"
 #include "engine/ui/gui.h"
 #include "packages/ads_sdk/banner_view.h"
@@ -54,8 +56,7 @@ void AdsClientView::closeButtonRect(int screenW, int, float& x, float& y, float&
 }
 
 void AdsClientView::onUpdate() {
-  const Vec2 screen = input::screenSize();
-  if (screen.x > 0 && screen.y > 0) setScreenSize(int(screen.x), int(screen.y));
+  setScreenSize(screen::width(), screen::height());
   LocalAdNetwork& net = LocalAdNetwork::get();
   for (const Pointer& p : input::pointers()) {
     if (!p.pressed || p.consumed) continue;
@@ -83,7 +84,8 @@ void AdsClientView::onGui() {
     const GuiRect r{float(v.x()), float(v.y()), float(v.size().pixelWidth()), float(v.size().pixelHeight())};
     gui::drawTexture(r, white_.get(), v.isLoaded() ? &bannerFilled_ : &bannerEmpty_);
     GuiStyle style;
-    style.fontSize = r.height >= 200 ? 28 : 20;
+    style.fontSize = int(std::min(r.height * 0.45f, 26.0f));
+    style.wordWrap = r.height >= 100;
     style.alignment = TextAnchor::MiddleCenter;
     style.color = v.isLoaded() ? Color::rgb(30, 30, 30) : Color::rgb(200, 200, 200);
     gui::label(r, v.isLoaded() ? "YARDWORKS - dig, lift, haul!" : "ad space", style);
@@ -93,28 +95,29 @@ void AdsClientView::onGui() {
   if (!p) return;
   if (!picture_) picture_ = makePicture();
   gui::drawTexture({0, 0, sw, sh}, white_.get(), &backdrop_);
-  const float pw = sw * 0.6f, ph = pw * 9 / 16;
+  const float ph = std::min(sh * 0.5f, sw * 0.6f * 9 / 16), pw = ph * 16 / 9;
   gui::drawTexture({(sw - pw) / 2, sh * 0.18f, pw, ph}, picture_.get(), &frame_);
   GuiStyle title;
-  title.fontSize = 72;
+  title.fontSize = int(sh * 0.1f);
   title.alignment = TextAnchor::MiddleCenter;
   gui::label({0, sh * 0.02f, sw, sh * 0.15f}, "YARDWORKS", title);
   GuiStyle note = title;
-  note.fontSize = 28;
+  note.fontSize = std::max(14, int(sh * 0.04f));
   const double left = HouseAdPresenter::secondsLeft();
   char text[96];
   if (left > 0)
     std::snprintf(text, sizeof text, p->rewarded ? "Reward in %d s" : "Close in %d s", int(std::ceil(left)));
   else
     std::snprintf(text, sizeof text, p->rewarded ? "Reward earned - close the ad" : "Tap X to close");
-  gui::label({0, sh * 0.18f + ph + 16, sw, 48}, text, note);
-  gui::label({0, sh * 0.18f + ph + 64, sw, 40}, "Construction machines, twenty-three sites, one yard.", note);
+  const float below = sh * 0.18f + ph + sh * 0.02f;
+  gui::label({0, below, sw, sh * 0.07f}, text, note);
+  gui::label({0, below + sh * 0.08f, sw, sh * 0.07f}, "Dig, lift and haul on 23 sites.", note);
   if (left <= 0) {
     float x, y, w, h;
     closeButtonRect(int(sw), int(sh), x, y, w, h);
     gui::drawTexture({x, y, w, h}, white_.get(), &button_);
     GuiStyle cross = title;
-    cross.fontSize = 44;
+    cross.fontSize = int(h * 0.7f);
     gui::label({x, y, w, h}, "X", cross);
   }
 }

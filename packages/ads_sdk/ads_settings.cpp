@@ -63,6 +63,12 @@ AdsSettings AdsSettings::parse(const std::string& text, const std::string& sourc
     else
       bad("\"latency_ms\" (not a non-negative integer)");
   }
+  if (root.contains("auto_close")) {
+    if (root["auto_close"].is_boolean())
+      s.network.autoClose = root["auto_close"].get<bool>();
+    else
+      bad("\"auto_close\" (not true or false)");
+  }
   if (root.contains("default_fill") && !readFill(root["default_fill"], s.network.defaultFill))
     bad("\"default_fill\" (expected \"fill\", \"no-fill\" or {\"probability\", \"seed\"})");
   if (root.contains("units")) {

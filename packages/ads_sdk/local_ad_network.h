@@ -104,6 +104,8 @@ class LocalAdNetwork {
   static void uninstall();
 
   const NetworkConfig& config() const { return config_; }
+  // A window with the client's close button turns this off; headless runs keep it.
+  void setAutoClose(bool on) { config_.autoClose = on; }
 
   // --- used by the SDK objects ---
   static std::uint64_t nextAdId();
