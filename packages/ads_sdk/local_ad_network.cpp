@@ -9,6 +9,7 @@
 #include "engine/scene/engine.h"
 #include "packages/ads_sdk/ads_settings.h"
 #include "packages/ads_sdk/banner_view.h"
+#include "packages/ads_sdk/main_thread_queue.h"
 
 namespace yw::ads {
 namespace {
@@ -35,6 +36,8 @@ const char* toString(AdFormat f) {
 }
 
 LocalAdNetwork::LocalAdNetwork(NetworkConfig config) : config_(std::move(config)), latencyRng_(config_.latencySeed) {
+  // The queue our events post into must outlive an installed network at exit.
+  MainThreadQueue::pending();
   if (!config_.deterministic) worker_ = std::thread([this] { workerLoop(); });
 }
 
