@@ -1,6 +1,7 @@
 #include "content/scene_registry.h"
 
 #include "content/ads_scene.h"
+#include "content/demo_scene.h"
 #include "content/rig_scene.h"
 #include "content/yard_scene.h"
 
@@ -17,6 +18,7 @@ void registerScenes(yw::Engine& engine) {
   // Sandboxes (not in the build list); one line each.
   engine.addSandboxScene("rig", content::RigScene::build);
   engine.addSandboxScene("yard", content::buildYardScene);
+  engine.addSandboxScene("demo", content::buildDemoScene);
   engine.addSandboxScene("ads", content::buildAdsScene);
 }
 

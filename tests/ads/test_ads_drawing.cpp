@@ -7,6 +7,9 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_system.h"
+#include "content/scene_registry.h"
 #include "packages/ads_sdk/ads_client_view.h"
 #include "tests/ads/ads_fixture.h"
 
@@ -14,7 +17,7 @@ using namespace adstest;
 
 namespace {
 
-constexpr int kW = 640, kH = 360;
+constexpr int kW = 1280, kH = 720;
 
 struct AdsDrawingTest : AdsFixture {
   yw::RenderSystem* rs = nullptr;
@@ -73,6 +76,23 @@ TEST_F(AdsDrawingTest, BannersAndTheHouseAdAreDrawnWhereTheSdkPutsThem) {
   ASSERT_TRUE(net->presenting());  // not closed by itself: this run closes by the button
   Draw("house_ad_closable");
   EXPECT_TRUE(Near(int(x + 3), int(y + 3), yw::Color::rgb(230, 60, 40)));
+}
+
+TEST_F(AdsDrawingTest, SandboxWithBothBannerPanelsOpen) {
+  ASSERT_TRUE(rs) << "no headless GL context";
+  yw::UISystem::install(engine);
+  content::registerScenes(engine);
+  engine.loadSceneNow("ads");
+  mgr = AdmobAdsManager::Instance;
+  Frame();
+  Settle();
+  for (const char* panel : {"Canvas/Banner panel", "Canvas/Rectangle panel"})
+    yw::GameObject::find(panel)->getComponent<yw::Button>()->onClick.invoke();
+  ASSERT_TRUE(mgr->SmallBanner_High_ECPM->visible() && mgr->MediumBannerHighEcpm->visible());
+  Draw("sandbox_banners");
+  const yw::Color filled = yw::Color::rgb(250, 190, 30);
+  EXPECT_TRUE(Near(kW / 2, 2, filled));
+  EXPECT_TRUE(Near(2, kH - 2, filled));
 }
 
 }  // namespace

@@ -1,0 +1,129 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace app {
+namespace {
+
+ParseResult fail(const std::string& what) {
+  return {std::nullopt, 2, "yardworks: " + what + "\nRun 'yardworks --help' for usage."};
+}
+
+bool parseInt(const std::string& s, int& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool parseFloat(const std::string& s, float& out) {
+  if (s.empty()) return false;
+  size_t used = 0;
+  try {
+    out = std::stof(s, &used);
+  } catch (...) {
+    return false;
+  }
+  return used == s.size() && std::isfinite(out);
+}
+
+}  // namespace
+
+std::string usage() {
+  return "Usage: yardworks [options]\n"
+         "       yardworks [--data-dir DIR] prefs list | get KEY | set KEY VALUE | set-string KEY VALUE\n"
+         "       yardworks [--data-dir DIR] analytics tail [N]\n"
+         "\n"
+         "Options:\n"
+         "  --headless          run without a window or sound (offscreen drawing)\n"
+         "  --frames N          run N frames, then exit (headless default 60)\n"
+         "  --dt S              fixed frame time in seconds (headless default 1/60)\n"
+         "  --scene NAME|INDEX  start this scene (default: the demo sandbox)\n"
+         "  --data-dir DIR      folder for the settings store and persistent data\n"
+         "  --offline           report no internet connection\n"
+         "  --screenshot FILE   write the last frame as a PNG\n"
+         "  --size WxH          window or frame size in pixels (default 1280x720)\n"
+         "  --script FILE       play scripted input (see docs/script-format.md)\n"
+         "  --help              show this help\n"
+         "\n"
+         "Keys in the window: F1 debug overlay, F11 fullscreen.\n";
+}
+
+ParseResult parseCommandLine(const std::vector<std::string>& args) {
+  CommandLine cl;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    if (!cl.subcommand.empty()) {
+      // The subcommand's own words; --data-dir is still ours.
+      if (arg == "--data-dir" || arg.rfind("--data-dir=", 0) == 0) {
+        if (arg == "--data-dir") {
+          if (i + 1 >= args.size()) return fail("--data-dir needs a folder");
+          cl.dataDir = args[++i];
+        } else {
+          cl.dataDir = arg.substr(11);
+        }
+        if (cl.dataDir.empty()) return fail("--data-dir needs a folder");
+        continue;
+      }
+      cl.subcommandArgs.push_back(arg);
+      continue;
+    }
+    if (arg == "--help" || arg == "-h") return {std::nullopt, 0, usage()};
+    if (arg == "prefs" || arg == "analytics") {
+      cl.subcommand = arg;
+      continue;
+    }
+    if (arg.rfind("--", 0) != 0) return fail("unexpected argument '" + arg + "'");
+    std::string value;
+    bool inlineValue = false;
+    if (const size_t eq = arg.find('='); eq != std::string::npos) {
+      value = arg.substr(eq + 1);
+      arg = arg.substr(0, eq);
+      inlineValue = true;
+    }
+    const bool flag = arg == "--headless" || arg == "--offline";
+    const bool takesValue = arg == "--frames" || arg == "--dt" || arg == "--scene" || arg == "--data-dir" ||
+                            arg == "--screenshot" || arg == "--size" || arg == "--script";
+    if (!flag && !takesValue) return fail("unknown option '" + arg + "'");
+    if (flag && inlineValue) return fail(arg + " takes no value");
+    if (takesValue && !inlineValue) {
+      if (i + 1 >= args.size()) return fail(arg + " needs a value");
+      value = args[++i];
+    }
+    if (arg == "--headless") {
+      cl.headless = true;
+    } else if (arg == "--offline") {
+      cl.offline = true;
+    } else if (arg == "--frames") {
+      if (!parseInt(value, cl.frames) || cl.frames < 1)
+        return fail("--frames needs a whole number of at least 1, got '" + value + "'");
+    } else if (arg == "--dt") {
+      if (!parseFloat(value, cl.dt) || cl.dt <= 0 || cl.dt > 1)
+        return fail("--dt needs seconds above 0 and at most 1, got '" + value + "'");
+    } else if (arg == "--scene") {
+      if (value.empty()) return fail("--scene needs a scene name or build index");
+      cl.scene = value;
+    } else if (arg == "--data-dir") {
+      if (value.empty()) return fail("--data-dir needs a folder");
+      cl.dataDir = value;
+    } else if (arg == "--screenshot") {
+      if (value.empty()) return fail("--screenshot needs a file name");
+      cl.screenshot = value;
+    } else if (arg == "--script") {
+      if (value.empty()) return fail("--script needs a file name");
+      cl.script = value;
+    } else if (arg == "--size") {
+      const size_t x = value.find('x');
+      int w = 0, h = 0;
+      if (x == std::string::npos || !parseInt(value.substr(0, x), w) || !parseInt(value.substr(x + 1), h) || w < 16 ||
+          h < 16 || w > 16384 || h > 16384)
+        return fail("--size needs WIDTHxHEIGHT in pixels (16 to 16384 each), got '" + value + "'");
+      cl.width = w;
+      cl.height = h;
+    }
+  }
+  if (cl.subcommand.empty() && !cl.screenshot.empty() && cl.screenshot.back() == '/')
+    return fail("--screenshot needs a file name, got the folder '" + cl.screenshot + "'");
+  return {cl, 0, ""};
+}
+
+}  // namespace app

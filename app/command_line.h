@@ -1,0 +1,39 @@
+#pragma once
+// The yardworks command line:
+//   yardworks [--headless] [--frames N] [--dt S] [--scene NAME|INDEX] [--data-dir DIR]
+//             [--offline] [--screenshot FILE] [--size WxH] [--script FILE]
+//   yardworks [--data-dir DIR] prefs list | get KEY | set KEY VALUE | set-string KEY VALUE
+//   yardworks [--data-dir DIR] analytics tail [N]
+// Options take their value as the next argument or after '='.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct CommandLine {
+  bool headless = false;
+  int frames = 0;  // 0: headless runs kDefaultHeadlessFrames, a window runs until closed
+  float dt = 0;    // 0: headless uses 1/60, a window real time
+  std::string scene;  // name or build index; empty: the default scene
+  std::string dataDir;
+  bool offline = false;
+  std::string screenshot;
+  int width = 1280, height = 720;
+  std::string script;
+  std::string subcommand;  // "prefs" or "analytics"; empty: run the game
+  std::vector<std::string> subcommandArgs;
+
+  static constexpr int kDefaultHeadlessFrames = 60;
+};
+
+struct ParseResult {
+  std::optional<CommandLine> options;  // empty: stop with `exitCode`, printing `message`
+  int exitCode = 0;
+  std::string message;  // to stdout for --help, else to stderr
+};
+
+ParseResult parseCommandLine(const std::vector<std::string>& args);
+std::string usage();
+
+}  // namespace app

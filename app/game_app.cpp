@@ -1,0 +1,151 @@
+#include "app/game_app.h"
+
+#include <SDL2/SDL.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "app/debug_overlay.h"
+#include "content/scene_registry.h"
+#include "engine/core/log.h"
+#include "engine/core/platform.h"
+#include "engine/core/settings_store.h"
+#include "engine/input/input_script.h"
+#include "engine/input/input_system.h"
+#include "engine/render/render_system.h"
+#include "engine/render/screen.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/ui_system.h"
+
+namespace app {
+namespace {
+
+constexpr const char* kDefaultScene = "demo";
+
+// The scene to start: a build index or a name; empty when neither is known.
+std::string resolveScene(const yw::Engine& engine, const std::string& wanted) {
+  int index = -1;
+  auto [p, ec] = std::from_chars(wanted.data(), wanted.data() + wanted.size(), index);
+  if (ec == std::errc() && p == wanted.data() + wanted.size()) {
+    const auto& names = engine.buildSceneNames();
+    return index >= 0 && size_t(index) < names.size() ? names[size_t(index)] : std::string();
+  }
+  return engine.hasScene(wanted) ? wanted : std::string();
+}
+
+std::string sceneList(const yw::Engine& engine) {
+  std::string s;
+  const auto& names = engine.buildSceneNames();
+  for (size_t i = 0; i < names.size(); ++i) s += "  " + std::to_string(i) + " " + names[i] + "\n";
+  s += "  (sandboxes by name, e.g. " + std::string(kDefaultScene) + ")\n";
+  return s;
+}
+
+}  // namespace
+
+int runGame(const CommandLine& o) {
+  if (o.headless) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+  }
+  if (!o.dataDir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(o.dataDir, ec);
+    if (ec) {
+      std::cerr << "yardworks: cannot use --data-dir '" << o.dataDir << "': " << ec.message() << "\n";
+      return 2;
+    }
+    yw::platform::setPersistentDataPath(o.dataDir);
+    yw::setPrefs(yw::SettingsStore::openFile(o.dataDir));
+  }
+  if (o.offline) yw::platform::overrideReachability(true, yw::Reachability::NotReachable);
+
+  std::optional<yw::InputScript> script;
+  if (!o.script.empty()) {
+    std::string error;
+    script = yw::InputScript::load(o.script, error);
+    if (!script) {
+      std::cerr << "yardworks: --script " << o.script << ": " << error << "\n";
+      return 2;
+    }
+  }
+
+  yw::Engine engine;
+  content::registerScenes(engine);
+  const std::string scene = resolveScene(engine, o.scene.empty() ? kDefaultScene : o.scene);
+  if (scene.empty()) {
+    std::cerr << "yardworks: no scene '" << o.scene << "'. Scenes:\n" << sceneList(engine);
+    return 2;
+  }
+
+  yw::InputSystem& input = yw::InputSystem::install(engine);
+  yw::RenderOptions ro;
+  ro.headless = o.headless;
+  ro.width = o.width;
+  ro.height = o.height;
+  std::string error;
+  auto renderer = yw::RenderSystem::create(ro, &error);
+  if (!renderer) {
+    if (o.headless)
+      std::cerr << "yardworks: cannot draw offscreen: " << error << "\n";
+    else
+      std::cerr << "yardworks: " << error << "\nNo display? Run with --headless to play without a window.\n";
+    return 1;
+  }
+  auto* rs = static_cast<yw::RenderSystem*>(engine.addSubsystem(std::move(renderer)));
+  input.setScreenSize({float(yw::screen::width()), float(yw::screen::height())});
+  if (!o.headless) yw::InputSystem::initGamepads();
+  yw::UISystem::install(engine);
+  if (script) input.play(*script);
+
+  auto* overlayObj = yw::GameObject::create("DebugOverlay");
+  yw::GameObject::dontDestroyOnLoad(overlayObj);
+  auto* overlay = overlayObj->addComponent<DebugOverlay>();
+
+  engine.loadSceneNow(scene);
+
+  if (o.headless) {
+    const int frames = o.frames > 0 ? o.frames : CommandLine::kDefaultHeadlessFrames;
+    const float dt = o.dt > 0 ? o.dt : 1.0f / 60;
+    for (int i = 0; i < frames && !yw::platform::quitRequested(); ++i) {
+      if (i == frames - 1 && !o.screenshot.empty()) rs->requestScreenshot(o.screenshot);
+      engine.frame(dt);
+    }
+    if (!o.screenshot.empty()) {
+      if (!rs->lastScreenshotOk()) return 1;
+      std::cout << "screenshot: " << std::filesystem::absolute(o.screenshot).string() << "\n";
+    }
+    return 0;
+  }
+
+  // Desktop: real time, until the window closes, the game quits or --frames runs out.
+  Uint64 last = SDL_GetPerformanceCounter();
+  const double freq = double(SDL_GetPerformanceFrequency());
+  bool running = true;
+  for (int i = 0; running && (o.frames == 0 || i < o.frames); ++i) {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+      if (ev.type == SDL_QUIT) running = false;
+      if (ev.type == SDL_KEYDOWN && !ev.key.repeat) {
+        if (ev.key.keysym.sym == SDLK_F11) rs->setFullscreen(!rs->fullscreen());
+        if (ev.key.keysym.sym == SDLK_F1) overlay->visible = !overlay->visible;
+      }
+      input.handleSdlEvent(&ev);
+    }
+    if (yw::platform::quitRequested()) running = false;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    float dt = float(double(now - last) / freq);
+    last = now;
+    if (o.dt > 0) dt = o.dt;
+    if (dt > 0.25f) dt = 0.25f;  // a stall (window drag, breakpoint) is not replayed
+    const bool lastFrame = o.frames > 0 && i == o.frames - 1;
+    if (!o.screenshot.empty() && (lastFrame || !running)) rs->requestScreenshot(o.screenshot);
+    engine.frame(dt);
+  }
+  return !o.screenshot.empty() && !rs->lastScreenshotOk() ? 1 : 0;
+}
+
+}  // namespace app

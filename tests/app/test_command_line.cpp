@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "app/command_line.h"
+
+using app::parseCommandLine;
+
+namespace {
+
+TEST(CommandLine, HeadlessRunWithEveryOption) {
+  auto r = parseCommandLine({"--headless", "--frames", "120", "--dt=0.02", "--scene", "2", "--data-dir", "/tmp/d",
+                             "--offline", "--screenshot", "out.png", "--size", "640x360", "--script", "s.txt"});
+  ASSERT_TRUE(r.options) << r.message;
+  const auto& o = *r.options;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.frames, 120);
+  EXPECT_FLOAT_EQ(o.dt, 0.02f);
+  EXPECT_EQ(o.scene, "2");
+  EXPECT_EQ(o.dataDir, "/tmp/d");
+  EXPECT_TRUE(o.offline);
+  EXPECT_EQ(o.screenshot, "out.png");
+  EXPECT_EQ(o.width, 640);
+  EXPECT_EQ(o.height, 360);
+  EXPECT_EQ(o.script, "s.txt");
+  EXPECT_TRUE(o.subcommand.empty());
+}
+
+TEST(CommandLine, UnknownFlagsAndBadValuesExitTwoNamingTheProblem) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string mentions;
+  };
+  const Case cases[] = {
+      {{"--fast"}, "unknown option '--fast'"},
+      {{"--frames"}, "--frames needs a value"},
+      {{"--frames", "ten"}, "got 'ten'"},
+      {{"--frames", "0"}, "at least 1"},
+      {{"--frames", "12abc"}, "got '12abc'"},
+      {{"--dt", "-1"}, "--dt needs seconds"},
+      {{"--dt", "nan"}, "--dt needs seconds"},
+      {{"--size", "1280"}, "WIDTHxHEIGHT"},
+      {{"--size", "0x720"}, "WIDTHxHEIGHT"},
+      {{"--size", "99999x720"}, "WIDTHxHEIGHT"},
+      {{"--headless=yes"}, "takes no value"},
+      {{"--scene="}, "--scene needs"},
+      {{"level3"}, "unexpected argument 'level3'"},
+      {{"--screenshot", "shots/"}, "folder"},
+  };
+  for (const Case& c : cases) {
+    auto r = parseCommandLine(c.args);
+    EXPECT_FALSE(r.options) << c.args[0];
+    EXPECT_EQ(r.exitCode, 2) << c.args[0];
+    EXPECT_NE(r.message.find(c.mentions), std::string::npos) << r.message;
+    EXPECT_NE(r.message.find("--help"), std::string::npos);
+  }
+}
+
+TEST(CommandLine, HelpIsUsageWithExitZero) {
+  auto r = parseCommandLine({"--frames", "3", "--help"});
+  EXPECT_FALSE(r.options);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.message.find("--screenshot FILE"), std::string::npos);
+}
+
+TEST(CommandLine, SubcommandsKeepTheirWordsAndTakeTheDataDir) {
+  auto r = parseCommandLine({"--data-dir", "/a", "prefs", "set", "GameMode", "--data-dir=/b", "1"});
+  ASSERT_TRUE(r.options);
+  EXPECT_EQ(r.options->subcommand, "prefs");
+  EXPECT_EQ(r.options->dataDir, "/b");
+  EXPECT_EQ(r.options->subcommandArgs, (std::vector<std::string>{"set", "GameMode", "1"}));
+  // Words after the subcommand that look like game flags belong to it.
+  r = parseCommandLine({"analytics", "tail", "--headless"});
+  ASSERT_TRUE(r.options);
+  EXPECT_EQ(r.options->subcommandArgs, (std::vector<std::string>{"tail", "--headless"}));
+}
+
+}  // namespace
