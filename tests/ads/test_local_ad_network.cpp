@@ -6,6 +6,7 @@
 #include "packages/ads_sdk/ads_settings.h"
 #include "packages/ads_sdk/banner_view.h"
 #include "packages/ads_sdk/full_screen_ad.h"
+#include "packages/ads_sdk/house_ad_presenter.h"
 #include "packages/ads_sdk/local_ad_network.h"
 #include "packages/ads_sdk/main_thread_queue.h"
 #include "packages/ads_sdk/mobile_ads.h"
@@ -136,6 +137,25 @@ TEST_F(NetworkTest, HouseAdsCloseByThemselvesAfterTheirTimeAndRewardAfterTheCoun
         c.rewarded ? std::vector<std::string>{"reward", "closed"} : std::vector<std::string>{"closed"};
     EXPECT_EQ(events, expected);
   }
+}
+
+TEST_F(NetworkTest, InAWindowTheCloseButtonWorksOnlyOnceTheAdMayClose) {
+  net->setAutoClose(false);
+  auto ad = InterstitialAd::create("i");
+  int closed = 0;
+  ad->onAdClosed.subscribe([&] { ++closed; });
+  ad->loadAd({});
+  net->pump();
+  ad->show();
+  engine.frame(2.5f);
+  EXPECT_FALSE(HouseAdPresenter::requestClose());
+  EXPECT_NEAR(HouseAdPresenter::secondsLeft(), 0.5, 1e-6);
+  for (int i = 0; i < 10; ++i) engine.frame(0.5f);
+  EXPECT_TRUE(net->presenting()) << "no auto close in a window";
+  EXPECT_TRUE(HouseAdPresenter::requestClose());
+  net->pump();
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(net->presenting());
 }
 
 TEST_F(NetworkTest, ActionsPostedWhileTheQueueDrainsWaitForTheNextFrame) {
