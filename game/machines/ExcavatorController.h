@@ -1,74 +1,20 @@
 #pragma once
-// Turns operator input into joint motion. On-screen lever handlers (called by a
-// mission manager once per frame while held), keys, gamepad and six hot keys
-// all write one InputEvents record; every physics step the controller consumes
-// it: joints at fixed rates within the rig's limits, turning on the tracks,
-// cab controls deflected, record cleared.
-#include <memory>
-
-#include "engine/scene/component.h"
-#include "game/machines/DriveParams.h"
-#include "game/machines/Excavator.h"
-#include "game/machines/InputEvents.h"
-#include "game/machines/LeverAngles.h"
+// The excavator's operator input (see MachineControllerBase): its step aims
+// the crane hook first, and the most recently created controller is published
+// for the mission managers.
+#include "game/machines/MachineControllerBase.h"
 
 namespace yw {
 
-class Image;
-
-class ExcavatorController : public Component {
+class ExcavatorController : public MachineControllerBase {
  public:
-  // Editor values.
-  float maxSpeed = 3;
-  float creepSpeed = 1;
-  float initialAccel = 15;
-  float deltaAccel = 0.5f;
-  float maxAccel = 45;
-  float deltaDirection = 2;
-  bool enableRearCameras = false;
-  bool useHook = false;
-  GameObject* rigidBodyComponent = nullptr;
-
-  std::unique_ptr<DriveParams> driveParams;
-  InputEvents inputEvents;
-  std::unique_ptr<Excavator> excavator;
-  bool travel = false;
-  Image* travelIndicator = nullptr;
-  Image* operationIndicator = nullptr;
+  ExcavatorController() : MachineControllerBase("ExcavatorController", true) {}
 
   // The most recently created controller; cleared when it is destroyed.
   static ExcavatorController* excavat_Instance;
 
-  LeverAngles rightOperationLeverAngles;
-  LeverAngles leftOperationLeverAngles;
-  LeverAngles rightTravelLeverAngles;
-  LeverAngles leftTravelLeverAngles;
-
-  // On-screen lever buttons.
-  void ArmUp() { inputEvents.boom(-1); }
-  void ArmDown() { inputEvents.boom(+1); }
-  void ElbowUp() { inputEvents.arm(+1); }
-  void ElbowDown() { inputEvents.arm(-1); }
-  void BucketUp() { inputEvents.bucket(+1); }
-  void BucketDown() { inputEvents.bucket(-1); }
-  void RotateLeft() { inputEvents.swing(-1); }
-  void RotateRight() { inputEvents.swing(+1); }
-
-  // True when creation found a rigid body and a complete model.
-  bool ready() const { return ready_; }
-
   void onCreate() override;
-  void onFixedStep() override;
   void onDestroy() override;
-
- private:
-  void hotKeys();
-  void keyboard();
-  void gamepad();
-  void applyInput(float dt);
-
-  bool ready_ = false;
-  long long lastToggleFrame_ = -1;  // one release toggles once, however many steps the frame has
 };
 
 }  // namespace yw

@@ -1,0 +1,3 @@
+#include "game/machines/BulldozerControl.h"
+
+// Everything the bulldozer does lives in MachineControllerBase.
