@@ -2,6 +2,7 @@
 
 #include "content/ads_scene.h"
 #include "content/demo_scene.h"
+#include "content/levers_scene.h"
 #include "content/rig_scene.h"
 #include "content/yard_scene.h"
 
@@ -18,6 +19,7 @@ void registerScenes(yw::Engine& engine) {
   // Sandboxes (not in the build list); one line each.
   engine.addSandboxScene("rig", content::RigScene::build);
   engine.addSandboxScene("yard", content::buildYardScene);
+  engine.addSandboxScene("levers", content::buildLeversScene);
   engine.addSandboxScene("demo", content::buildDemoScene);
   engine.addSandboxScene("ads", content::buildAdsScene);
 }
