@@ -12,8 +12,11 @@ namespace {
 TEST(MeshPrimitives, TrianglesWindClockwiseSeenFromOutside) {
   const std::pair<const char*, std::shared_ptr<const Mesh>> meshes[] = {
       {"cube", Mesh::cube()}, {"cylinder", Mesh::cylinder()}, {"sphere", Mesh::sphere()},
-      {"plane", Mesh::plane()}, {"capsule", Mesh::capsule()}};
+      {"plane", Mesh::plane()}, {"capsule", Mesh::capsule()},
+      {"coarse sphere", Mesh::coarse(Mesh::sphere().get())}, {"coarse cylinder", Mesh::coarse(Mesh::cylinder().get())},
+      {"coarse capsule", Mesh::coarse(Mesh::capsule().get())}};
   for (auto& [name, m] : meshes) {
+    ASSERT_TRUE(m) << name;
     ASSERT_EQ(m->indices.size() % 3, 0u) << name;
     int wrong = 0, degenerate = 0;
     for (size_t i = 0; i < m->indices.size(); i += 3) {
