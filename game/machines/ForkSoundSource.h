@@ -1,0 +1,17 @@
+#pragma once
+// Where the forklift's fork sound comes from: an audio source and the clip it
+// plays when the forks start to spread or squeeze. The in-level UI manager
+// carries both; until it exists, a scene (or test) can supply this record.
+#include <memory>
+
+namespace yw {
+
+class AudioClip;
+class AudioSource;
+
+struct ForkSoundSource {
+  AudioSource* mainListner = nullptr;
+  std::shared_ptr<AudioClip> forkSound;
+};
+
+}  // namespace yw
