@@ -63,12 +63,15 @@ AdsSettings AdsSettings::parse(const std::string& text, const std::string& sourc
     else
       bad("\"latency_ms\" (not a non-negative integer)");
   }
-  if (root.contains("auto_close")) {
-    if (root["auto_close"].is_boolean())
-      s.network.autoClose = root["auto_close"].get<bool>();
+  auto readBool = [&](const char* key, bool& out) {
+    if (!root.contains(key)) return;
+    if (root[key].is_boolean())
+      out = root[key].get<bool>();
     else
-      bad("\"auto_close\" (not true or false)");
-  }
+      bad(std::string("\"") + key + "\" (not true or false)");
+  };
+  readBool("auto_close", s.network.autoClose);
+  readBool("deliver_each_frame", s.network.deliverEachFrame);
   if (root.contains("default_fill") && !readFill(root["default_fill"], s.network.defaultFill))
     bad("\"default_fill\" (expected \"fill\", \"no-fill\" or {\"probability\", \"seed\"})");
   if (root.contains("units")) {

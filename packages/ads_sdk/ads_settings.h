@@ -5,6 +5,7 @@
 //     "latency_ms": 50,                       wall-time delay of every SDK event
 //     "default_fill": "fill",                 for units not listed
 //     "auto_close": true,                     house ads close by themselves when they may
+//     "deliver_each_frame": false,            events raised once per frame instead of by a worker
 //     "units": { "<unit id>": "fill" | "no-fill" | {"probability": 0.4, "seed": 7} },
 //     "adapters": [ {"class": "yw.ads.MobileAds", "ready": true, "description": "..."} ],
 //     "unit_ids": { "production": {"<AdmobId field>": "<unit id>", ...}, "test": {...} }

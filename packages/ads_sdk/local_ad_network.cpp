@@ -38,6 +38,7 @@ const char* toString(AdFormat f) {
 LocalAdNetwork::LocalAdNetwork(NetworkConfig config) : config_(std::move(config)), latencyRng_(config_.latencySeed) {
   // The queue our events post into must outlive an installed network at exit.
   MainThreadQueue::pending();
+  if (config_.deliverEachFrame) config_.deterministic = true;
   if (!config_.deterministic) worker_ = std::thread([this] { workerLoop(); });
 }
 
@@ -64,6 +65,8 @@ LocalAdNetwork& LocalAdNetwork::install(NetworkConfig config) {
 }
 
 void LocalAdNetwork::uninstall() { installed().reset(); }
+
+LocalAdNetwork* LocalAdNetwork::installedOrNull() { return installed().get(); }
 
 std::uint64_t LocalAdNetwork::nextAdId() {
   static std::atomic<std::uint64_t> id{0};

@@ -65,6 +65,10 @@ struct NetworkConfig {
   double rewardedSeconds = 5;
   // Close house ads by themselves when they may be closed (headless runs).
   bool autoClose = true;
+  // Deterministic delivery driven by the frame: every event queued so far is
+  // raised at the start of each frame's update, so a scripted headless run
+  // plays the same whatever the machine's speed.
+  bool deliverEachFrame = false;
 };
 
 enum class AdFormat { Interstitial, Rewarded, RewardedInterstitial, Banner };
@@ -102,6 +106,8 @@ class LocalAdNetwork {
   // Replaces the installed network (the old one stops, undelivered events are dropped).
   static LocalAdNetwork& install(NetworkConfig config);
   static void uninstall();
+  // The installed network, or null (never installs one).
+  static LocalAdNetwork* installedOrNull();
 
   const NetworkConfig& config() const { return config_; }
   // A window with the client's close button turns this off; headless runs keep it.

@@ -1,6 +1,8 @@
 #include "packages/ads_sdk/main_thread_queue.h"
 
 #include <mutex>
+
+#include "packages/ads_sdk/local_ad_network.h"
 #include <vector>
 
 namespace yw::ads {
@@ -48,6 +50,11 @@ void MainThreadQueue::clear() {
   Queue& q = queue();
   std::lock_guard lock(q.mutex);
   q.actions.clear();
+}
+
+void MainThreadPump::preUpdate() {
+  if (LocalAdNetwork* net = LocalAdNetwork::installedOrNull(); net && net->config().deliverEachFrame) net->pump();
+  MainThreadQueue::drain();
 }
 
 }  // namespace yw::ads

@@ -19,11 +19,12 @@ class MainThreadQueue {
   static void clear();
 };
 
-// Drains the queue once per frame.
+// Drains the queue once per frame (first raising the network's events when it
+// delivers each frame).
 class MainThreadPump : public Subsystem {
  public:
   int order() const override { return -20; }  // before UI events and tweens
-  void preUpdate() override { MainThreadQueue::drain(); }
+  void preUpdate() override;
 };
 
 }  // namespace yw::ads

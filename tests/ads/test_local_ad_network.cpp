@@ -158,6 +158,20 @@ TEST_F(NetworkTest, InAWindowTheCloseButtonWorksOnlyOnceTheAdMayClose) {
   EXPECT_FALSE(net->presenting());
 }
 
+TEST_F(NetworkTest, FrameDeliveryRaisesEventsAndRunsTheirActionsInTheNextFrame) {
+  NetworkConfig c;
+  c.deliverEachFrame = true;
+  net = &LocalAdNetwork::install(c);
+  auto ad = InterstitialAd::create("i");
+  long long handled = -1;
+  ad->onAdLoaded.subscribe([&] { MainThreadQueue::post([&] { handled = engine.frameCount(); }); });
+  ad->loadAd({});
+  const long long next = engine.frameCount();  // the frame that runs next
+  EXPECT_EQ(handled, -1);
+  engine.frame(0.02f);
+  EXPECT_EQ(handled, next);
+}
+
 TEST_F(NetworkTest, ActionsPostedWhileTheQueueDrainsWaitForTheNextFrame) {
   std::vector<long long> ran;
   MainThreadQueue::post([&] {
