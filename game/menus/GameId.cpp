@@ -1,0 +1,14 @@
+#include "game/menus/GameId.h"
+
+#include "engine/core/log.h"
+#include "engine/core/settings_store.h"
+#include "game/menus/ProgressKeys.h"
+
+namespace yw {
+
+void GameId::onCreate() {
+  log::info(gameid);
+  prefs().setString(ProgressKeys::GameId, gameid);
+}
+
+}  // namespace yw

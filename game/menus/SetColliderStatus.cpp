@@ -1,0 +1,13 @@
+#include "game/menus/SetColliderStatus.h"
+
+#include "engine/core/log.h"
+#include "engine/scene/game_object.h"
+
+namespace yw {
+
+void SetColliderStatus::CallActive() {
+  log::info("recieve call");
+  gameObject().setActive(false);
+}
+
+}  // namespace yw

@@ -1,0 +1,9 @@
+#pragma once
+// A marker in the scenes; carries no behaviour.
+#include "engine/scene/component.h"
+
+namespace yw {
+
+class uGUITools : public Component {};
+
+}  // namespace yw
