@@ -43,6 +43,7 @@ std::string usage() {
          "  --screenshot FILE   write the last frame as a PNG\n"
          "  --size WxH          window or frame size in pixels (default 1280x720)\n"
          "  --script FILE       play scripted input (see docs/script-format.md)\n"
+         "  --angles            log the excavator's joint angles once per simulated second\n"
          "  --help              show this help\n"
          "\n"
          "Keys in the window: F1 debug overlay, F11 fullscreen.\n";
@@ -80,7 +81,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       arg = arg.substr(0, eq);
       inlineValue = true;
     }
-    const bool flag = arg == "--headless" || arg == "--offline";
+    const bool flag = arg == "--headless" || arg == "--offline" || arg == "--angles";
     const bool takesValue = arg == "--frames" || arg == "--dt" || arg == "--scene" || arg == "--data-dir" ||
                             arg == "--screenshot" || arg == "--size" || arg == "--script";
     if (!flag && !takesValue) return fail("unknown option '" + arg + "'");
@@ -93,6 +94,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       cl.headless = true;
     } else if (arg == "--offline") {
       cl.offline = true;
+    } else if (arg == "--angles") {
+      cl.angles = true;
     } else if (arg == "--frames") {
       if (!parseInt(value, cl.frames) || cl.frames < 1)
         return fail("--frames needs a whole number of at least 1, got '" + value + "'");

@@ -1,7 +1,7 @@
 #pragma once
 // The yardworks command line:
 //   yardworks [--headless] [--frames N] [--dt S] [--scene NAME|INDEX] [--data-dir DIR]
-//             [--offline] [--screenshot FILE] [--size WxH] [--script FILE]
+//             [--offline] [--screenshot FILE] [--size WxH] [--script FILE] [--angles]
 //   yardworks [--data-dir DIR] prefs list | get KEY | set KEY VALUE | set-string KEY VALUE
 //   yardworks [--data-dir DIR] analytics tail [N]
 // Options take their value as the next argument or after '='.
@@ -21,6 +21,7 @@ struct CommandLine {
   std::string screenshot;
   int width = 1280, height = 720;
   std::string script;
+  bool angles = false;  // log the excavator's joint angles once per simulated second
   std::string subcommand;  // "prefs" or "analytics"; empty: run the game
   std::vector<std::string> subcommandArgs;
 

@@ -9,6 +9,8 @@
 
 #include "app/debug_overlay.h"
 #include "content/scene_registry.h"
+#include "content/yard_scene.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/platform.h"
 #include "engine/core/settings_store.h"
@@ -23,7 +25,8 @@
 namespace app {
 namespace {
 
-constexpr const char* kDefaultScene = "demo";
+// The playable excavator yard until the start-up scene has content.
+constexpr const char* kDefaultScene = "yard";
 
 // The scene to start: a build index or a name; empty when neither is known.
 std::string resolveScene(const yw::Engine& engine, const std::string& wanted) {
@@ -59,8 +62,8 @@ int runGame(const CommandLine& o) {
       return 2;
     }
     yw::platform::setPersistentDataPath(o.dataDir);
-    yw::setPrefs(yw::SettingsStore::openFile(o.dataDir));
   }
+  yw::setPrefs(yw::SettingsStore::openFile(yw::platform::persistentDataPath()));
   if (o.offline) yw::platform::overrideReachability(true, yw::Reachability::NotReachable);
 
   std::optional<yw::InputScript> script;
@@ -99,7 +102,9 @@ int runGame(const CommandLine& o) {
   input.setScreenSize({float(yw::screen::width()), float(yw::screen::height())});
   if (!o.headless) yw::InputSystem::initGamepads();
   yw::UISystem::install(engine);
+  yw::AudioSystem::install(engine, o.headless ? yw::AudioSystem::Output::Silent : yw::AudioSystem::Output::Device);
   if (script) input.play(*script);
+  content::setJointAngleLogging(o.angles);
 
   auto* overlayObj = yw::GameObject::create("DebugOverlay");
   yw::GameObject::dontDestroyOnLoad(overlayObj);

@@ -2,23 +2,17 @@
 #include <string>
 #include <vector>
 
+#include "app/analytics_cli.h"
 #include "app/command_line.h"
 #include "app/game_app.h"
+#include "app/prefs_cli.h"
 
 namespace {
 
 // Subcommands that read and write the data folder without starting the game.
 int runSubcommand(const app::CommandLine& cl) {
-  if (cl.subcommand == "prefs") {
-    // Wired to the settings-store command once it lands (app/prefs_cli.h).
-    std::cerr << "yardworks: 'prefs' is not available yet\n";
-    return 1;
-  }
-  if (cl.subcommand == "analytics") {
-    // Wired to the analytics log command once it lands (app/analytics_cli.h).
-    std::cerr << "yardworks: 'analytics' is not available yet\n";
-    return 1;
-  }
+  if (cl.subcommand == "prefs") return runPrefsCommand(cl.subcommandArgs, cl.dataDir, std::cin, std::cout, std::cerr);
+  if (cl.subcommand == "analytics") return runAnalyticsCommand(cl.subcommandArgs, cl.dataDir, std::cout, std::cerr);
   return 2;
 }
 
