@@ -2,6 +2,8 @@
 // rewards and their diagnostic lines.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "game/ads/RewardedVideoAdz.h"
 #include "game/ads/Show_Admob_InterstitialAd.h"
 #include "game/menus/ProgressKeys.h"
@@ -138,6 +140,52 @@ TEST_F(FullScreenTest, VideoCreatesItsObjectOnFirstRequestAndReplacesItOnClose) 
   EXPECT_EQ(ZkLines(), (std::vector<std::string>{"ZK >> Admob:vad:LoadRequest_H_ECPM", "ZK >> Admob:vad:Loaded",
                                                  "ZK >> Admob:vad:ShowCall_H_Ecpm", "ZK >> Admob:vad:WillDisplay",
                                                  "ZK >> Admob:vad:Displayed_H_ECPM", "ZK >> Admob:vad:Closed"}));
+}
+
+TEST_F(FullScreenTest, LowTierLinesOfEachFullScreenKind) {
+  for (auto unit : {&AdmobId::ADMOB_INTERTITIAL_AD_ID_HIGH_ECPM, &AdmobId::ADMOB_INTERTITIAL_AD_ID_MEDIUM_ECPM,
+                    &AdmobId::ADMOB_VIDEO_AD_ID_HIGH_ECPM, &AdmobId::ADMOB_VIDEO_AD_ID_MEDIUM_ECPM,
+                    &AdmobId::ADMOB_REWARDED_AD_ID_High_ECPM, &AdmobId::ADMOB_REWARDED_AD_ID_Medium_ECPM})
+    net->setFill(kProd.*unit, FillRule::noFill());
+  StartUp();
+  Settle();
+  EXPECT_EQ(log.count("ZK >>BindRewarded2"), 1);
+  EXPECT_TRUE(log.contains("ZK >> Admob:rad:NoInventory_M_Ecpm :: No fill."));
+  mgr->LoadInterstitial();  // high and medium fail again; the low ad is ready, so the flags stay at low
+  mgr->LoadVideo();
+  Settle();
+  EXPECT_EQ(log.count("ZK >> Admob:vad:NoInventory :: No fill."), 2);
+  ASSERT_TRUE(AdmobAdsManager::Interstitial_Low && AdmobAdsManager::Video_Low_Ecpm &&
+              AdmobAdsManager::RewardVideo_Low_Ecpm);
+
+  struct Case {
+    const char* kind;
+    std::function<void()> show;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"interstitial",
+       [&] { mgr->ShowInterstitial(); },
+       {"ZK >> Admob:iad:ShowCall_L_Ecmp", "ZK >> Admob:iad:WillDisplay", "ZK >> Admob:iad:Displayed_L_Ecpm",
+        "ZK >> Admob:iad:Closed_L_Ecpm"}},
+      {"video",
+       [&] { mgr->ShowVideo(); },
+       {"ZK >> Admob:vad:ShowCall_L_Ecpm", "ZK >> Admob:vad:WillDisplay_L_Ecpm", "ZK >> Admob:vad:Displayed",
+        "ZK >> Admob:vad:Closed"}},
+      {"rewarded video",
+       [&] { mgr->ShowRewardedVideoBtnEvent(); },
+       {"ZK >> Admob:rad:ShowCall_L_Ecpm", "ZK >> Admob:rad:WillDisplay_L_Ecpm", "ZK >> Admob:rad:Displayed_L_ecpm",
+        "ZK >> give reward to user after watching rAd_L_Ecpm", "ZK >> Admob:rad:Closed_L_Ecpm",
+        "ZK >> Admob:rad:LoadRequest_L_Ecpm", "ZK >> Admob:rad:Loaded_L_Ecpm"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    log.clear();
+    c.show();
+    Watch();
+    EXPECT_EQ(ZkLines(), c.lines);
+  }
+  EXPECT_EQ(log.count("Reward Successfully Given!"), 1);
 }
 
 // ---- rewarded video ----------------------------------------------------------------
