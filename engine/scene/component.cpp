@@ -20,6 +20,10 @@ Transform& Component::transform() const { return owner_->transform(); }
 
 bool Component::isActiveAndEnabled() const { return live_; }
 
+bool Component::canSchedule() const {
+  return owner_ && enabled_ && !pendingDestroy_ && owner_->activeInHierarchy();
+}
+
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
@@ -60,8 +64,9 @@ void Component::invokeRepeating(const std::string& name, float delay, float inte
     log::error("invoke: " + (owner_ ? owner_->name() : std::string("?")) + " has no method named \"" + name + "\"");
     return;
   }
-  // Delayed calls only run while the component is live.
-  if (!live_) return;
+  // Delayed calls belong to an enabled component on an active object (its
+  // onCreate counts); disabling cancels them.
+  if (!canSchedule()) return;
   Engine::current().invoke(this, name, delay, interval, [this, fn] { (this->*fn)(); });
 }
 

@@ -34,6 +34,9 @@ class Component {
   bool enabled() const { return enabled_; }
   void setEnabled(bool on);
   bool isActiveAndEnabled() const;
+  // Routines and delayed calls can start: enabled, on an active object (also
+  // inside onCreate, before onEnable).
+  bool canSchedule() const;
   bool destroyed() const { return !life_->alive || pendingDestroy_; }
 
   WeakRef<Component> weak() { return {this, life_}; }

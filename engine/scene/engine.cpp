@@ -346,7 +346,7 @@ std::vector<GameObject*> Engine::allObjects() const {
 RoutineId Engine::startRoutine(Component* owner, Routine r) {
   Routine::Handle h = r.release();
   if (!h) return {};
-  if (!owner->live_) {
+  if (!owner->canSchedule()) {
     // Like a routine started on an inactive object: it never runs.
     log::warning("routine not started: " + owner->gameObject().name() + " is inactive");
     h.destroy();

@@ -155,3 +155,28 @@ TEST_F(RoutineTest, UnknownMethodIsLoggedAndIgnored) {
   EXPECT_TRUE(cap.contains("invoke: owner has no method named \"Nope\""));
   EXPECT_FALSE(owner->isInvoking());
 }
+
+TEST(RoutineCreation, RoutinesAndDelayedCallsMayStartInOnCreate) {
+  struct Early : Component {
+    int steps = 0, calls = 0;
+    Early() { registerMethod("Mark", &Early::Mark); }
+    void Mark() { ++calls; }
+    Routine Count() {
+      for (;;) {
+        ++steps;
+        co_await nextFrame();
+      }
+    }
+    void onCreate() override {
+      startRoutine(Count());
+      invoke("Mark", 0.05f);
+    }
+  };
+  Engine engine;
+  Early* e = nullptr;
+  engine.build([&] { e = GameObject::create("e")->addComponent<Early>(); });
+  EXPECT_EQ(e->steps, 1);
+  engine.run(5, 0.02f);
+  EXPECT_EQ(e->steps, 6);
+  EXPECT_EQ(e->calls, 1);
+}
