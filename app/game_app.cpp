@@ -11,6 +11,7 @@
 #include "content/scene_registry.h"
 #include "content/yard_scene.h"
 #include "engine/audio/audio_system.h"
+#include "packages/ads_sdk/local_ad_network.h"
 #include "engine/core/log.h"
 #include "engine/core/platform.h"
 #include "engine/core/settings_store.h"
@@ -102,6 +103,8 @@ int runGame(const CommandLine& o) {
   input.setScreenSize({float(yw::screen::width()), float(yw::screen::height())});
   if (!o.headless) yw::InputSystem::initGamepads();
   yw::UISystem::install(engine);
+  // In a window the player closes house ads; headless runs close them by themselves.
+  if (!o.headless) yw::ads::LocalAdNetwork::get().setAutoClose(false);
   yw::AudioSystem::install(engine, o.headless ? yw::AudioSystem::Output::Silent : yw::AudioSystem::Output::Device);
   if (script) input.play(*script);
   content::setJointAngleLogging(o.angles);

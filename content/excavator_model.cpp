@@ -331,7 +331,7 @@ void excavatorMeshes(GameObject* rootObj, const RigLayout& L) {
   auto yellow = paint(Color::rgb(242, 176, 22), "ExcavatorYellow");
   auto dark = paint(Color::rgb(40, 40, 44), "Rubber");
   auto steel = paint(Color::rgb(70, 72, 78), "Steel");
-  auto glass = paint(Color::rgb(120, 170, 200, 150), "Glass");
+  auto glass = paint(Color::rgb(150, 190, 215, 70), "Glass");  // light tint: the cab view looks through it
   const Vec3 X{1, 0, 0};
 
   // Tracks: belt with rounded ends, rollers and a sprocket.
