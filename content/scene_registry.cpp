@@ -2,6 +2,7 @@
 
 #include "content/ads_scene.h"
 #include "content/demo_scene.h"
+#include "content/forklift_scene.h"
 #include "content/levers_scene.h"
 #include "content/rig_scene.h"
 #include "content/yard_scene.h"
@@ -22,6 +23,7 @@ void registerScenes(yw::Engine& engine) {
   engine.addSandboxScene("levers", content::buildLeversScene);
   engine.addSandboxScene("demo", content::buildDemoScene);
   engine.addSandboxScene("ads", content::buildAdsScene);
+  engine.addSandboxScene("forklift", content::buildForkliftScene);
 }
 
 }  // namespace content
