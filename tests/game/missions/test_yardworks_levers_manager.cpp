@@ -46,6 +46,10 @@ class LeversFixture : public ::testing::Test {
     m->speedTranslate = 20;
   }
   void run(int frames) { engine.run(frames, 0.05f); }
+  void call(Handler h) {
+    YardworksLeversManager& manager = *m;
+    (manager.*h)();
+  }
   float tilt(int lever) const { return levers[size_t(lever)]->transform().localEulerAngles().x; }
 
   Engine engine;
@@ -73,10 +77,10 @@ TEST_F(LeversFixture, EachHandlerTurnsOnlyItsLeverOneDegreeAFrameAndReleaseRetur
   run(1);  // rest angles recorded
   for (const HandlerCase& c : kHandlers) {
     SCOPED_TRACE(c.name);
-    (m->*c.press)();
+    call(c.press);
     run(5);
     for (int i = 0; i < 5; ++i) EXPECT_NEAR(tilt(i), i == c.lever ? 30 + 5 * c.direction : 30, 1e-3) << i;
-    (m->*c.release)();
+    call(c.release);
     run(1);
     EXPECT_NEAR(tilt(c.lever), 30 + 3 * c.direction, 1e-3);
     run(1);
@@ -94,7 +98,7 @@ TEST_F(LeversFixture, AHeldLeverStopsExactlyAtItsTargetAndStaysThere) {
   };
   for (const Case& c : {Case{"push", &M::BoomUp, {55, 0, 0}}, Case{"pull", &M::BoomDown, {5, 0, 0}}}) {
     SCOPED_TRACE(c.name);
-    (m->*c.press)();
+    call(c.press);
     run(25);  // exactly 25 degrees of travel
     expectVec(levers[2]->transform().localEulerAngles(), c.target, 1e-4f);
     for (int f = 0; f < 10; ++f) {
