@@ -48,10 +48,6 @@ class ForkController : public Component {
   void Squeez();
   void SqueezStop() { squeez = false; }
 
-  // True while the carriage is strictly between the mast section's upper end
-  // and its own: the band in which the mast section moves.
-  bool mastMoves() const { return mastMoveTrue; }
-
   void onCreate() override;
   void onDestroy() override;
   void onFixedStep() override;
@@ -65,6 +61,8 @@ class ForkController : public Component {
   // Reports an empty reference once per field; true when `p` is set.
   bool present(const void* p, unsigned bit, const char* field);
 
+  // This step, the carriage is strictly between the mast section's upper end
+  // and its own: the band in which the mast section moves with it.
   bool mastMoveTrue = false;
   unsigned reported_ = 0;
 };
