@@ -760,16 +760,23 @@ void AdmobAdsManager::LoadBanner(int kind) {
 }
 
 void AdmobAdsManager::BindBanner(int kind, int t) {
-  void (AdmobAdsManager::*const binds[4][3])() = {
-      {&AdmobAdsManager::BindSmallBannerEvents, &AdmobAdsManager::BindSmallBannerEvents2,
-       &AdmobAdsManager::BindSmallBannerEvents3},
-      {&AdmobAdsManager::BindSmallAdaptiveBannerEvents, &AdmobAdsManager::BindSmallAdaptiveBannerEvents2,
-       &AdmobAdsManager::BindSmallAdaptiveBannerEvents3},
-      {&AdmobAdsManager::BindSmallSmartBannerEvents, &AdmobAdsManager::BindSmallSmartBannerEvents2,
-       &AdmobAdsManager::BindSmallSmartBannerEvents3},
-      {&AdmobAdsManager::BindMediumBannerEvents, &AdmobAdsManager::BindMediumBannerEvents2,
-       &AdmobAdsManager::BindMediumBannerEvents3}};
-  (this->*binds[kind][t])();
+  // A switch rather than a table of member pointers: GCC's bounds sanitizer
+  // misreads indexes into arrays of member-function pointers.
+  switch (kind * 3 + t) {
+    case kSmall * 3 + 0: BindSmallBannerEvents(); break;
+    case kSmall * 3 + 1: BindSmallBannerEvents2(); break;
+    case kSmall * 3 + 2: BindSmallBannerEvents3(); break;
+    case kAdaptive * 3 + 0: BindSmallAdaptiveBannerEvents(); break;
+    case kAdaptive * 3 + 1: BindSmallAdaptiveBannerEvents2(); break;
+    case kAdaptive * 3 + 2: BindSmallAdaptiveBannerEvents3(); break;
+    case kSmart * 3 + 0: BindSmallSmartBannerEvents(); break;
+    case kSmart * 3 + 1: BindSmallSmartBannerEvents2(); break;
+    case kSmart * 3 + 2: BindSmallSmartBannerEvents3(); break;
+    case kMedium * 3 + 0: BindMediumBannerEvents(); break;
+    case kMedium * 3 + 1: BindMediumBannerEvents2(); break;
+    case kMedium * 3 + 2: BindMediumBannerEvents3(); break;
+    default: break;
+  }
 }
 
 void AdmobAdsManager::ShowSmallBanner(AdPosition pos) { ShowBanner(kSmall, pos); }

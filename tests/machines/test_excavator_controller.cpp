@@ -76,31 +76,41 @@ TEST_F(ControllerTest, HeldArmUpRaisesTheBoomAt18DegreesPerSecondUntilTheLimit) 
 }
 
 TEST_F(ControllerTest, ChannelRatesPerSecond) {
+  enum Joint { Swing, Boom, Arm, Bucket };
   struct Case {
-    void (ExcavatorController::*handler)();
-    float (Excavator::*read)() const;
+    const char* name;
+    void (*press)(ExcavatorController&);
+    Joint joint;
     float start;
     float perSecond;
   };
   const Case cases[] = {
-      {&ExcavatorController::ElbowUp, &Excavator::armAngle, 0, 30},
-      {&ExcavatorController::ElbowDown, &Excavator::armAngle, 60, -30},
-      {&ExcavatorController::BucketUp, &Excavator::bucketAngle, 0, 45},
-      {&ExcavatorController::BucketDown, &Excavator::bucketAngle, 90, -45},
-      {&ExcavatorController::RotateRight, &Excavator::swingAngle, 0, 30},
-      {&ExcavatorController::RotateLeft, &Excavator::swingAngle, 0, -30},
-      {&ExcavatorController::ArmDown, &Excavator::boomAngle, 40, -18},
+      {"ElbowUp", [](ExcavatorController& c) { c.ElbowUp(); }, Arm, 0, 30},
+      {"ElbowDown", [](ExcavatorController& c) { c.ElbowDown(); }, Arm, 60, -30},
+      {"BucketUp", [](ExcavatorController& c) { c.BucketUp(); }, Bucket, 0, 45},
+      {"BucketDown", [](ExcavatorController& c) { c.BucketDown(); }, Bucket, 90, -45},
+      {"RotateRight", [](ExcavatorController& c) { c.RotateRight(); }, Swing, 0, 30},
+      {"RotateLeft", [](ExcavatorController& c) { c.RotateLeft(); }, Swing, 0, -30},
+      {"ArmDown", [](ExcavatorController& c) { c.ArmDown(); }, Boom, 40, -18},
+  };
+  auto read = [&](Joint j) {
+    switch (j) {
+      case Swing: return rig->swingAngle();
+      case Boom: return rig->boomAngle();
+      case Arm: return rig->armAngle();
+      default: return rig->bucketAngle();
+    }
   };
   for (const Case& c : cases) {
-    rig->setArmAngle(c.read == &Excavator::armAngle ? c.start : 0);
-    rig->setBucketAngle(c.read == &Excavator::bucketAngle ? c.start : 0);
-    rig->setBoomAngle(c.read == &Excavator::boomAngle ? c.start : 0);
+    rig->setArmAngle(c.joint == Arm ? c.start : 0);
+    rig->setBucketAngle(c.joint == Bucket ? c.start : 0);
+    rig->setBoomAngle(c.joint == Boom ? c.start : 0);
     rig->setSwingAngle(0);
     for (int i = 0; i < 50; ++i) {
-      (ctl->*c.handler)();
+      c.press(*ctl);
       step();
     }
-    EXPECT_NEAR((rig->*c.read)(), c.start + c.perSecond, 0.05) << "case starting at " << c.start;
+    EXPECT_NEAR(read(c.joint), c.start + c.perSecond, 0.05) << c.name;
   }
 }
 
