@@ -1,5 +1,6 @@
 #include "content/ads_scene.h"
 
+#include "content/ui_parts.h"
 #include <string>
 #include <vector>
 
@@ -25,14 +26,6 @@ namespace content {
 namespace {
 
 constexpr size_t kShownLines = 22;
-
-GameObject* uiObject(const std::string& name, Transform* parent, Vec2 pos, Vec2 size) {
-  GameObject* o = GameObject::create(name, parent);
-  auto* rt = o->addComponent<RectTransform>();
-  rt->sizeDelta = size;
-  rt->setAnchoredPosition(pos);
-  return o;
-}
 
 Text* textIn(GameObject* o, int size, TextAnchor alignment) {
   auto* t = o->addComponent<Text>();

@@ -68,11 +68,7 @@ void pallet(const std::string& name, const Vec3& at, float deckY, const std::sha
 }
 
 void buildYard() {
-  GameObject* ground = GameObject::create("Ground");
-  ground->transform().setLocalScale({12, 1, 12});
-  ground->addComponent<MeshFilter>()->mesh = Mesh::plane();
-  ground->addComponent<MeshRenderer>()->material = paint(Color::rgb(150, 150, 145), "Concrete");
-  ground->addComponent<PlaneCollider>();
+  groundPlane(120, Color::rgb(150, 150, 145), "Concrete");
 
   auto lines = paint(Color::rgb(240, 200, 30), "FloorLines");
   for (float x : {-2.5f, 2.5f}) {
@@ -111,9 +107,7 @@ void ForkliftPanel::onUpdate() {
 void buildForkliftScene(Scene&) {
   buildYard();
 
-  GameObject* sun = GameObject::create("Sun");
-  sun->transform().setRotation(math::euler(50, -35, 0));
-  sun->addComponent<Light>();
+  sun({50, -35, 0});
 
   GameObject* lifter = buildForkliftModel({0, 0.05f, 0}, 0);
   ForkController* forks = addForkController(lifter);

@@ -1,5 +1,6 @@
 #include "content/lever_panel.h"
 
+#include "content/ui_parts.h"
 #include "content/excavator_model.h"
 #include "engine/render/mesh.h"
 #include "engine/scene/game_object.h"
@@ -89,17 +90,9 @@ GameObject* buildLever(GameObject* root, const LeverSpec& spec, float x, float r
   return lever;
 }
 
-GameObject* uiBox(const std::string& name, Transform* parent, Vec2 pos, Vec2 size) {
-  GameObject* o = GameObject::create(name, parent);
-  auto* rt = o->addComponent<RectTransform>();
-  rt->sizeDelta = size;
-  rt->setAnchoredPosition(pos);
-  return o;
-}
-
 Button* panelButton(Transform* canvas, const LeverSpec::Side& side, Color tint, Vec2 pos,
                     WeakRef<YardworksLeversManager> manager) {
-  GameObject* o = uiBox(side.button, canvas, pos, {300, 110});
+  GameObject* o = uiObject(side.button, canvas, pos, {300, 110});
   o->addComponent<Image>()->color = {tint.r, tint.g, tint.b, 0.9f};
   auto* b = o->addComponent<Button>();
   // Dim at rest, lit in the lever's colour while held.
@@ -111,7 +104,7 @@ Button* panelButton(Transform* canvas, const LeverSpec::Side& side, Color tint, 
   b->onRelease.addListener([manager, fn = side.release] {
     if (auto* m = manager.get()) (m->*fn)();
   });
-  GameObject* caption = uiBox("Label", &o->transform(), {0, 0}, {0, 0});
+  GameObject* caption = uiObject("Label", &o->transform(), {0, 0}, {0, 0});
   caption->getComponent<RectTransform>()->stretchToParent();
   auto* text = caption->addComponent<Text>();
   text->text = side.caption;

@@ -1,5 +1,6 @@
 #include "content/levers_scene.h"
 
+#include "content/ui_parts.h"
 #include "content/excavator_model.h"
 #include "content/lever_panel.h"
 #include "engine/render/camera.h"
@@ -19,9 +20,7 @@ void buildLeversScene(Scene&) {
   floor->addComponent<MeshFilter>()->mesh = Mesh::plane();
   floor->addComponent<MeshRenderer>()->material = paint(Color::rgb(150, 140, 120), "Floor");
 
-  GameObject* sun = GameObject::create("Sun");
-  sun->transform().setRotation(math::euler(45, 35, 0));
-  sun->addComponent<Light>();
+  sun({45, 35, 0});
 
   // From the operator's side and a little to the right, high enough to see
   // the levers above the buttons.

@@ -1,5 +1,6 @@
 #include "content/rig_scene.h"
 
+#include "content/ui_parts.h"
 #include <string>
 
 #include "content/bulldozer_model.h"
@@ -38,15 +39,8 @@ RigScene::RigScene() = default;
 RigScene::~RigScene() = default;
 
 void RigScene::build(Scene&) {
-  GameObject* ground = GameObject::create("Ground");
-  ground->transform().setLocalScale({8, 1, 8});
-  ground->addComponent<MeshFilter>()->mesh = Mesh::plane();
-  ground->addComponent<MeshRenderer>()->material = paint(Color::rgb(118, 104, 78), "Dirt");
-  ground->addComponent<PlaneCollider>();
-
-  GameObject* sun = GameObject::create("Sun");
-  sun->transform().setRotation(math::euler(50, -30, 0));
-  sun->addComponent<Light>();
+  groundPlane(80, Color::rgb(118, 104, 78), "Dirt");
+  sun({50, -30, 0});
 
   GameObject* cam = GameObject::create("Main Camera");
   cam->setTag("MainCamera");
@@ -54,15 +48,7 @@ void RigScene::build(Scene&) {
   cam->transform().lookAt({0, 2.0f, 3.2f});
   cam->addComponent<Camera>()->fieldOfView = 50;
 
-  auto marker = paint(Color::rgb(220, 40, 40), "Marker");
-  for (int i = 0; i < 6; ++i) {
-    GameObject* t = GameObject::create("Target" + std::to_string(i + 1));
-    t->setTag("Target" + std::to_string(i + 1));
-    t->transform().setPosition(kTargets[i]);
-    t->transform().setLocalScale(Vec3(0.25f));
-    t->addComponent<MeshFilter>()->mesh = Mesh::sphere();
-    t->addComponent<MeshRenderer>()->material = marker;
-  }
+  targetMarkers(kTargets, 6);
 
   GameObject* excavator = buildExcavatorModel("Model_Excavator", {0, 0, 0}, 0);
   GameObject* bulldozer = buildBulldozerModel({-9, 0, 2}, 0);

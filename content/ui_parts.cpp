@@ -1,5 +1,9 @@
 #include "content/ui_parts.h"
 
+#include "content/excavator_model.h"
+#include "engine/physics/plane_collider.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -7,6 +11,35 @@
 using namespace yw;
 
 namespace content {
+
+GameObject* groundPlane(float size, Color color, const std::string& material) {
+  GameObject* ground = GameObject::create("Ground");
+  ground->transform().setLocalScale({size / 10, 1, size / 10});  // the plane mesh is 10 x 10
+  ground->addComponent<MeshFilter>()->mesh = Mesh::plane();
+  ground->addComponent<MeshRenderer>()->material = paint(color, material);
+  ground->addComponent<PlaneCollider>();
+  return ground;
+}
+
+GameObject* sun(Vec3 angles) {
+  GameObject* s = GameObject::create("Sun");
+  s->transform().setRotation(math::euler(angles));
+  s->addComponent<Light>();
+  return s;
+}
+
+void targetMarkers(const Vec3* positions, int count) {
+  auto marker = paint(Color::rgb(220, 40, 40), "Marker");
+  for (int i = 0; i < count; ++i) {
+    const std::string name = "Target" + std::to_string(i + 1);
+    GameObject* t = GameObject::create(name);
+    t->setTag(name);
+    t->transform().setPosition(positions[i]);
+    t->transform().setLocalScale(Vec3(0.25f));
+    t->addComponent<MeshFilter>()->mesh = Mesh::sphere();
+    t->addComponent<MeshRenderer>()->material = marker;
+  }
+}
 
 GameObject* uiObject(const std::string& name, Transform* parent, Vec2 pos, Vec2 size) {
   GameObject* o = GameObject::create(name, parent);

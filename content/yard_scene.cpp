@@ -1,5 +1,6 @@
 #include "content/yard_scene.h"
 
+#include "content/ui_parts.h"
 #include <cstdio>
 #include <string>
 
@@ -33,40 +34,17 @@ bool g_angleLog = false;
 const Vec3 kTargets[6] = {{0, 0.5f, 6.2f},  {2.8f, 1.0f, 5.6f}, {-3.2f, 0.6f, 5.2f},
                           {4.6f, 1.8f, 3.6f}, {-5.8f, 1.2f, 0.8f}, {1.2f, 0.2f, 6.0f}};
 
-GameObject* uiObject(const std::string& name, Transform* parent, Vec2 pos, Vec2 size) {
-  GameObject* o = GameObject::create(name, parent);
-  auto* rt = o->addComponent<RectTransform>();
-  rt->sizeDelta = size;
-  rt->setAnchoredPosition(pos);
-  return o;
-}
-
-Text* label(Transform* parent, const std::string& text, int size, Color color) {
-  GameObject* o = uiObject("Label", parent, {0, 0}, {0, 0});
-  o->getComponent<RectTransform>()->stretchToParent();
-  auto* t = o->addComponent<Text>();
-  t->text = text;
-  t->fontSize = size;
-  t->color = color;
-  t->alignment = TextAnchor::MiddleCenter;
-  return t;
-}
-
-Button* leverButton(Transform* parent, const std::string& name, const std::string& caption, Vec2 pos) {
+Button* leverButton(Transform* parent, const std::string& name, const std::string& label, Vec2 pos) {
   GameObject* o = uiObject(name, parent, pos, {150, 110});
   o->addComponent<Image>()->color = Color::rgb(40, 40, 40, 200);
   auto* b = o->addComponent<Button>();
   b->pressedColor = Color::rgb(255, 200, 40);
-  label(&o->transform(), caption, 30, Color::white());
+  content::caption(&o->transform(), label, 30);
   return b;
 }
 
 void buildGroundAndPile() {
-  GameObject* ground = GameObject::create("Ground");
-  ground->transform().setLocalScale({10, 1, 10});
-  ground->addComponent<MeshFilter>()->mesh = Mesh::plane();
-  ground->addComponent<MeshRenderer>()->material = paint(Color::rgb(118, 104, 78), "Dirt");
-  ground->addComponent<PlaneCollider>();
+  groundPlane(100, Color::rgb(118, 104, 78), "Dirt");
 
   auto soil = paint(Color::rgb(92, 70, 48), "Soil");
   GameObject* pile = GameObject::create("Pile");
@@ -80,18 +58,6 @@ void buildGroundAndPile() {
     m->addComponent<MeshFilter>()->mesh = Mesh::sphere();
     m->addComponent<MeshRenderer>()->material = soil;
     m->addComponent<SphereCollider>();
-  }
-}
-
-void buildTargets() {
-  auto marker = paint(Color::rgb(220, 40, 40), "Marker");
-  for (int i = 0; i < 6; ++i) {
-    GameObject* t = GameObject::create("Target" + std::to_string(i + 1));
-    t->setTag("Target" + std::to_string(i + 1));
-    t->transform().setPosition(kTargets[i]);
-    t->transform().setLocalScale(Vec3(0.25f));
-    t->addComponent<MeshFilter>()->mesh = Mesh::sphere();
-    t->addComponent<MeshRenderer>()->material = marker;
   }
 }
 
@@ -117,11 +83,8 @@ void JointAngleLog::onFixedStep() {
 
 void buildYardScene(Scene&) {
   buildGroundAndPile();
-  buildTargets();
-
-  GameObject* sun = GameObject::create("Sun");
-  sun->transform().setRotation(math::euler(50, -30, 0));
-  sun->addComponent<Light>();
+  targetMarkers(kTargets, 6);
+  sun({50, -30, 0});
 
   // Outside view on the left half; the cab camera takes the right half.
   GameObject* cam = GameObject::create("Main Camera");
@@ -170,12 +133,11 @@ void buildYardScene(Scene&) {
   GameObject* travel = uiObject("TravelIndicator", canvas, {-880, 480}, {60, 60});
   controller->travelIndicator = travel->addComponent<Image>();
   controller->travelIndicator->color = Color::black();
-  label(&uiObject("TravelCaption", canvas, {-760, 480}, {160, 60})->transform(), "Travel", 28, Color::white());
+  caption(&uiObject("TravelCaption", canvas, {-760, 480}, {160, 60})->transform(), "Travel", 28);
   GameObject* operation = uiObject("OperationIndicator", canvas, {-880, 400}, {60, 60});
   controller->operationIndicator = operation->addComponent<Image>();
   controller->operationIndicator->color = Color::green();
-  label(&uiObject("OperationCaption", canvas, {-740, 400}, {200, 60})->transform(), "Operation", 28,
-        Color::white());
+  caption(&uiObject("OperationCaption", canvas, {-740, 400}, {200, 60})->transform(), "Operation", 28);
 
   if (g_angleLog) GameObject::create("AngleLog")->addComponent<JointAngleLog>()->controller = controller;
 }
