@@ -100,6 +100,8 @@ int runGame(const CommandLine& o) {
     return 1;
   }
   auto* rs = static_cast<yw::RenderSystem*>(engine.addSubsystem(std::move(renderer)));
+  // Nobody watches a headless run: only the screenshot frame is drawn.
+  rs->setDrawOnlyCapturedFrames(o.headless);
   input.setScreenSize({float(yw::screen::width()), float(yw::screen::height())});
   if (!o.headless) yw::InputSystem::initGamepads();
   yw::UISystem::install(engine);

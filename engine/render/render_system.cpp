@@ -100,7 +100,8 @@ void RenderSystem::cameraCallbacks(Camera& cam, int which) {
 void RenderSystem::render() {
   backend_->drawableSize(screenW_, screenH_);
   screen::setSize(screenW_, screenH_);
-  backend_->beginFrame();
+  drawing_ = !drawOnlyCaptured_ || captureRequested_ || !screenshotPath_.empty();
+  if (drawing_) backend_->beginFrame();
   building_ = {};
 
   // World matrices and bounding spheres once per frame, shared by all cameras.
@@ -137,7 +138,7 @@ void RenderSystem::render() {
     pass.viewport = {0, 0, float(screenW_), float(screenH_)};
     pass.clear = CameraClear::SolidColor;
     pass.background = Color::black();
-    backend_->drawPass(pass, nullptr, 0, instances_);
+    if (drawing_) backend_->drawPass(pass, nullptr, 0, instances_);
   }
   for (Camera* cam : cameras_) {
     // An earlier camera's callbacks may have switched this one off.
@@ -215,7 +216,7 @@ void RenderSystem::drawCamera(Camera& cam, int screenW, int screenH) {
 
   cameraCallbacks(cam, kPreRender);
   pass.invertCulling = graphics::invertCulling();
-  backend_->drawPass(pass, batches_.data(), batches_.size(), instances_);
+  if (drawing_) backend_->drawPass(pass, batches_.data(), batches_.size(), instances_);
   building_.drawCalls += int(batches_.size());
   building_.visibleRenderers += int(items_.size());
   building_.cameras += 1;
@@ -232,7 +233,7 @@ void RenderSystem::renderOverlay() {
     overlayAll_.insert(overlayAll_.end(), layer.begin(), layer.end());
     layer.clear();
   }
-  if (!overlayAll_.empty()) building_.drawCalls += backend_->drawOverlay(overlayAll_, screenW_, screenH_);
+  if (!overlayAll_.empty() && drawing_) building_.drawCalls += backend_->drawOverlay(overlayAll_, screenW_, screenH_);
   stats_ = building_;
 }
 
@@ -251,7 +252,7 @@ void RenderSystem::endOfFrame() {
       screenshotPath_.clear();
     }
   }
-  backend_->present();
+  if (drawing_) backend_->present();
 }
 
 Color RenderSystem::capturedPixel(int x, int y) const {

@@ -87,6 +87,9 @@ class RenderSystem : public Subsystem {
   const RenderStats& stats() const { return stats_; }
   // Blocks until the frame so far is really drawn (benchmarks).
   void finish();
+  // Headless runs that nobody watches: frames go through culling and the
+  // per-camera callbacks as usual but reach the GPU only when captured.
+  void setDrawOnlyCapturedFrames(bool on) { drawOnlyCaptured_ = on; }
 
   // ---- window
   void setFullscreen(bool on);
@@ -125,6 +128,8 @@ class RenderSystem : public Subsystem {
   int captureW_ = 0, captureH_ = 0;
   std::string screenshotPath_;
   bool screenshotOk_ = false;
+  bool drawOnlyCaptured_ = false;
+  bool drawing_ = true;  // this frame reaches the backend
 };
 
 }  // namespace yw

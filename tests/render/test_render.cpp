@@ -230,3 +230,21 @@ TEST(RenderNull, MainCameraIsTheEnabledOneTaggedMainCamera) {
 }
 
 }  // namespace
+
+TEST_F(RenderFixture, UnwatchedHeadlessFramesSkipTheGpuButKeepCameraCallbacks) {
+  struct Counter : yw::Component {
+    int preCull = 0;
+    void onPreCull() override { ++preCull; }
+  };
+  rs->setDrawOnlyCapturedFrames(true);
+  yw::Camera* cam = camera({0, 0, -3}, yw::Color::blue());
+  auto* counter = cam->gameObject().addComponent<Counter>();
+  auto* cube = primitive(yw::Mesh::cube(), {0, 0, 0}, unlit(yw::Color::red()));
+  for (int i = 0; i < 5; ++i) engine.frame(1.0f / 60);
+  EXPECT_EQ(counter->preCull, 5);
+  EXPECT_EQ(rs->stats().cameras, 1);
+  cube->transform().setPosition({5, 0, 0});  // out of view by the captured frame
+  draw();
+  EXPECT_TRUE(near(pixel(kW / 2, kH / 2), yw::Color::blue())) << str(pixel(kW / 2, kH / 2));
+  EXPECT_EQ(counter->preCull, 6);
+}
