@@ -1,0 +1,31 @@
+#pragma once
+// On the dump truck of the excavator missions: meeting its bay (a collider
+// tagged "DumpDuc") freezes the truck (body and vehicle controller on the
+// truck's root object) with its hand brake at 10, tells the excavator manager
+// the truck is placed, hides "DumpTruckObjects" and shows the unload panel
+// (hidden instead in stored excavator level 8). In stored level 7 the bay
+// completes the mission at once.
+//
+// The bay is acted on once: a truck with several colliders meets it once per
+// collider, and the excavator manager has no completion guard of its own.
+#include "engine/scene/component.h"
+
+namespace yw {
+
+class Transform;
+
+class DumpTruckPlace : public Component {
+ public:
+  // Editor values.
+  Transform* truckPlace = nullptr;  // kept for the scene; nothing reads it
+  Transform* handTut = nullptr;     // tutorial hand near the bay, hidden by the unloading routine
+
+  bool placed() const { return placed_; }
+
+  void onTriggerEnter(Collider& other) override;
+
+ private:
+  bool placed_ = false;
+};
+
+}  // namespace yw
