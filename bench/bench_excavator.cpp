@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "alloc_counter.h"
 #include "content/excavator_model.h"
 #include "content/yard_scene.h"
 #include "engine/input/input_system.h"
@@ -74,11 +75,15 @@ void yardFrame(benchmark::State& state, bool draw) {
   engine.frame(0.02f);
   auto* ctl = ExcavatorController::excavat_Instance;
   int n = 0;
+  for (int i = 0; i < 200; ++i) engine.frame(0.02f);  // warm: buffers reach their size
+  const auto before = bench::allocations();
   for (auto _ : state) {
     if ((++n / 100) % 2) ctl->RotateRight();
     else ctl->RotateLeft();
     engine.frame(0.02f);
   }
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(double(bench::allocations() - before), benchmark::Counter::kAvgIterations);
 }
 void BM_YardFrame(benchmark::State& s) { yardFrame(s, false); }
 void BM_YardFrameDrawn(benchmark::State& s) { yardFrame(s, true); }

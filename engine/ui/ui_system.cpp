@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/small_sort.h"
 #include "engine/input/input_system.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
@@ -37,7 +38,7 @@ UISystem::~UISystem() {
 void UISystem::layout(RenderSystem* drawInto) {
   drawn_.clear();
   canvases_.assign(Canvas::all().begin(), Canvas::all().end());
-  std::stable_sort(canvases_.begin(), canvases_.end(),
+  stableSortSmall(canvases_.begin(), canvases_.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   const int w = screen::width(), h = screen::height();
   for (Canvas* c : canvases_) {

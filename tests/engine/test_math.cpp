@@ -3,6 +3,7 @@
 #include "test_util.h"
 
 #include "engine/core/math.h"
+#include "engine/core/small_sort.h"
 
 using namespace yw;
 
@@ -100,4 +101,11 @@ TEST(Math, LerpClampsAndMoveTowardsNeverOvershoots) {
   expectVec(math::moveTowards(Vec3(0), {3, 4, 0}, 1), {0.6f, 0.8f, 0});
   EXPECT_NEAR(math::deltaAngle(170, -170), 20, 1e-4);
   EXPECT_NEAR(math::moveTowardsAngle(350, 10, 5), 355, 1e-4);
+}
+
+TEST(SmallSort, KeepsTheOrderOfEqualKeys) {
+  std::vector<std::pair<int, char>> v{{2, 'a'}, {1, 'b'}, {2, 'c'}, {0, 'd'}, {1, 'e'}};
+  yw::stableSortSmall(v.begin(), v.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  const std::vector<std::pair<int, char>> want{{0, 'd'}, {1, 'b'}, {1, 'e'}, {2, 'a'}, {2, 'c'}};
+  EXPECT_EQ(v, want);
 }
