@@ -5,6 +5,7 @@
 #include "content/forklift_scene.h"
 #include "content/levers_scene.h"
 #include "content/rig_scene.h"
+#include "content/startup_scene.h"
 #include "content/yard_scene.h"
 
 #include "engine/scene/engine.h"
@@ -13,7 +14,7 @@ namespace content {
 
 void registerScenes(yw::Engine& engine) {
   // Build list. Each builder fills a fresh scene.
-  engine.setBuildScene(0, "Yardworks_Startup", [](yw::Scene&) {});
+  engine.setBuildScene(0, "Yardworks_Startup", content::buildStartupScene);
   engine.setBuildScene(1, "Yardworks_Menu", [](yw::Scene&) {});
   engine.setBuildScene(2, "Yardworks_GamePlay", [](yw::Scene&) {});
   engine.setBuildScene(3, "Yardworks_Intro", [](yw::Scene&) {});
