@@ -1,0 +1,29 @@
+#include "game/menus/Cutsene.h"
+
+#include "engine/scene/engine.h"
+#include "engine/scene/game_object.h"
+#include "game/menus/ShowField.h"
+
+namespace yw {
+
+Cutsene::Cutsene() {
+  registerMethod("portiontwo", &Cutsene::portiontwo);
+  registerMethod("cutsceneoff", &Cutsene::cutsceneoff);
+}
+
+void Cutsene::onStart() { portionone(); }
+
+void Cutsene::portionone() {
+  showField("Cutsene", *this, portion1, true, "portion1");
+  invoke("portiontwo", 6);
+}
+
+void Cutsene::portiontwo() {
+  showField("Cutsene", *this, portion1, false, "portion1");
+  showField("Cutsene", *this, portion2, true, "portion2");
+  invoke("cutsceneoff", 3.5f);
+}
+
+void Cutsene::cutsceneoff() { Engine::current().loadScene("Yardworks_GamePlay"); }
+
+}  // namespace yw
