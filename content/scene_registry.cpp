@@ -6,6 +6,7 @@
 #include "content/ingame_ui.h"
 #include "content/intro_scene.h"
 #include "content/levers_scene.h"
+#include "content/menu_scene.h"
 #include "content/rig_scene.h"
 #include "content/startup_scene.h"
 #include "content/yard_scene.h"
@@ -17,7 +18,7 @@ namespace content {
 void registerScenes(yw::Engine& engine) {
   // Build list. Each builder fills a fresh scene.
   engine.setBuildScene(0, "Yardworks_Startup", content::buildStartupScene);
-  engine.setBuildScene(1, "Yardworks_Menu", [](yw::Scene&) {});
+  engine.setBuildScene(1, "Yardworks_Menu", content::buildMenuScene);
   engine.setBuildScene(2, "Yardworks_GamePlay", [](yw::Scene&) {});
   engine.setBuildScene(3, "Yardworks_Intro", content::buildIntroScene);
   // Sandboxes (not in the build list); one line each.

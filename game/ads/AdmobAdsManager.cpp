@@ -8,6 +8,7 @@
 #include "game/ads/Constantss.h"
 #include "game/ads/Logging.h"
 #include "game/menus/ProgressKeys.h"
+#include "game/menus/YardworksMainMenu.h"
 #include "packages/ads_sdk/mobile_ads.h"
 
 using yw::ads::AdRequest;
@@ -545,8 +546,14 @@ void AdmobAdsManager::GiveCoin() { yw::prefs().setInt(kCoinsKey, yw::prefs().get
 void AdmobAdsManager::Givelevel() {
   const int level = yw::prefs().getInt(kLevelsUnlockedKey) + 1;
   yw::prefs().setInt(kLevelsUnlockedKey, level);
-  // The lock display belongs to the construction-site menu, which is not part of this build yet.
-  Logging::Log("Givelevel: no construction-site menu; lock step for level " + std::to_string(level) + " skipped");
+  // The reward can arrive in a scene without the construction-site menu (the key alone is enough there).
+  yw::YardworksMainMenu* menu = yw::YardworksMainMenu::instance;
+  if (!menu) {
+    Logging::Log("Givelevel: no construction-site menu; lock step for level " + std::to_string(level) + " skipped");
+    return;
+  }
+  menu->HideLevelLock(level);
+  menu->LevelsCheck();
 }
 
 // ---- rewarded interstitial -------------------------------------------------------------
