@@ -202,7 +202,7 @@ void levelPanel(YardworksMainMenu* menu, Transform* canvas) {
     GameObject* b = button("Level" + std::to_string(number), &entry->transform(), std::to_string(number), {0, 0},
                            {170, 160}, [menu, number] { menu->PressLevelButton(number); }, 64);
     b->getComponent<Button>()->interactable = false;
-    GameObject* lockObj = uiObject("Lock", &entry->transform(), {0, -10}, {96, 96});
+    GameObject* lockObj = uiObject("Lock", &entry->transform(), {48, -42}, {64, 64});
     auto* img = lockObj->addComponent<Image>();
     img->sprite = lock;
     img->raycastTarget = false;
