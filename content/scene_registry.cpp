@@ -2,6 +2,7 @@
 
 #include "content/ads_scene.h"
 #include "content/demo_scene.h"
+#include "content/dig_scene.h"
 #include "content/forklift_scene.h"
 #include "content/ingame_ui.h"
 #include "content/intro_scene.h"
@@ -28,6 +29,7 @@ void registerScenes(yw::Engine& engine) {
   engine.addSandboxScene("demo", content::buildDemoScene);
   engine.addSandboxScene("ads", content::buildAdsScene);
   engine.addSandboxScene("forklift", content::buildForkliftScene);
+  engine.addSandboxScene("dig", content::buildDigScene);
   engine.addSandboxScene("ingame", content::buildInGameSandbox);
 }
 

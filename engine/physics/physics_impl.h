@@ -138,6 +138,7 @@ struct PhysicsImpl {
   btTransform colliderWorldPose(const ColliderRec& r) const;
   btTransform bodyPose(const BodyRec& b) const;
   void syncFollowers(BodyRec& b);
+  void wakeForMovedPart(BodyRec& b);
   void forceExits(ColliderRec& r);
   void touch(std::uint64_t key, PairState& s);
   void runDelivery();

@@ -534,6 +534,12 @@ void PhysicsImpl::applyBodyProps(BodyRec& b, float dt) {
   }
 }
 
+// A part moved on an asleep body (a machine's joint) must meet what it now
+// touches, so the body wakes; it falls asleep again once its parts keep still.
+void PhysicsImpl::wakeForMovedPart(BodyRec& b) {
+  if (b.dynamic && b.inWorld) b.body->activate(true);
+}
+
 void PhysicsImpl::syncFollowers(BodyRec& b) {
   const btTransform& pose = b.body->getWorldTransform();
   const bool awake = b.body->isActive() || !b.dynamic;
@@ -601,6 +607,7 @@ void PhysicsImpl::sync(float dt) {
         if (nearlySame(rel, r.rel)) break;
         r.rel = rel;
         BodyRec& b = *r.owner;
+        wakeForMovedPart(b);
         if (b.shapeDirty) break;
         if (b.usesCompound) {
           const auto it = std::find(b.solids.begin(), b.solids.end(), &r);
@@ -611,9 +618,12 @@ void PhysicsImpl::sync(float dt) {
         }
         break;
       }
-      case Role::Follower:
-        r.rel = bodyPose(*r.owner).inverse() * colliderWorldPose(r);
+      case Role::Follower: {
+        const btTransform rel = bodyPose(*r.owner).inverse() * colliderWorldPose(r);
+        if (!nearlySame(rel, r.rel)) wakeForMovedPart(*r.owner);
+        r.rel = rel;
         break;
+      }
       case Role::None: break;
     }
   }

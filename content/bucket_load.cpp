@@ -1,0 +1,112 @@
+#include "content/bucket_load.h"
+
+#include <cmath>
+
+#include "content/excavator_model.h"
+#include "engine/physics/box_collider.h"
+#include "engine/render/mesh.h"
+#include "engine/render/texture.h"
+#include "engine/scene/game_object.h"
+#include "game/machines/CollisionDetect.h"
+#include "game/machines/PickUP.h"
+
+using namespace yw;
+
+namespace content {
+
+namespace {
+
+// A hidden child of the bucket at `local` (the bucket's frame), with a mesh
+// built around its own origin.
+GameObject* piece(Transform* bucket, const char* name, const Vec3& local, const std::shared_ptr<const Mesh>& mesh,
+                  const Vec3& scale, std::shared_ptr<Material> m) {
+  GameObject* o = GameObject::create(name, bucket);
+  o->transform().setLocalPosition(local);
+  o->transform().setLocalScale(scale);
+  o->addComponent<MeshFilter>()->mesh = mesh;
+  o->addComponent<MeshRenderer>()->material = std::move(m);
+  o->setActive(false);
+  return o;
+}
+
+std::shared_ptr<Material> streaked(Color c, const std::string& name) {
+  auto m = paint(c, name);
+  m->mainTexture = streakTexture(c);
+  m->setColor(Color::white());
+  return m;
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> streakTexture(Color base) {
+  auto t = std::make_shared<Texture>(16, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const float k = 0.75f + 0.25f * std::sin(float(y) * 0.4f + float(x * 7 % 5));
+      t->setPixel(x, y, {base.r * k, base.g * k, base.b * k, 1});
+    }
+  return t;
+}
+
+PickUP* addBucketLoad(GameObject* excavator) {
+  const RigLayout& L = excavatorLayout();
+  Transform* bucket = excavator->transform().find(
+      "Armature/TurnAxis/Bone.001/BoomAxis/Bone.003/ArmAxis/ArmAxis.002/ArmAxis.003/BucketAxis/Vert.002");
+  // The bucket's frame is the machine's at rest, with its origin on the bucket pin.
+  auto local = [&](Planar p) { return L.bucketPoint(p) - L.bucketPin(); };
+  const Vec3 cavity = local({0.45f, 0.35f});
+  const Vec3 teeth = local({1.22f, 0.08f});
+
+  GameObject* loadZone = GameObject::create("BucketLoad", bucket);
+  const Vec3 mid = (cavity + teeth) * 0.5f;
+  loadZone->transform().setLocalPosition(mid);
+  auto* zone = loadZone->addComponent<BoxCollider>();
+  zone->setSize(glm::abs(teeth - cavity) + Vec3(1.1f, 0.7f, 0.7f));
+  zone->setIsTrigger(true);
+  auto* pu = loadZone->addComponent<PickUP>();
+
+  GameObject* edgeObj = GameObject::create("BucketEdge", &loadZone->transform());
+  edgeObj->transform().setLocalPosition(teeth - mid);
+  auto* edge = edgeObj->addComponent<BoxCollider>();
+  edge->setSize({1.0f, 0.3f, 0.3f});
+  edge->setIsTrigger(true);
+  edgeObj->addComponent<CollisionDetect>()->instance_PU = pu;
+
+  auto sand = streaked(Color::rgb(196, 160, 100), "SandLoad");
+  auto gravel = streaked(Color::rgb(126, 122, 116), "GravelLoad");
+  pu->pickedSand = piece(bucket, "PickedSand", cavity, Mesh::sphere(), {1.0f, 0.55f, 0.75f}, sand);
+  pu->pickedGravel = piece(bucket, "PickedGravel", cavity, Mesh::sphere(), {1.0f, 0.6f, 0.8f}, gravel);
+  // Streams hang from the lip, 2.5 long.
+  const Vec3 lip = local({0.9f, 0.45f}) - Vec3(0, 1.25f, 0);
+  pu->sandDropping = piece(bucket, "SandDropping", lip, Mesh::cylinder(), {0.7f, 1.25f, 0.45f}, sand);
+  pu->gravelDropping = piece(bucket, "GravelDropping", lip, Mesh::cylinder(), {0.7f, 1.25f, 0.45f}, gravel);
+  return pu;
+}
+
+Pile buildPile(const Vec3& position, float radius) {
+  auto soil = paint(Color::rgb(150, 118, 78), "PileSand");
+  Pile p{};
+  p.root = GameObject::create("DigPile");
+  p.root->setTag("Parcel");
+  p.root->transform().setPosition(position);
+  p.root->transform().setLocalScale({2 * radius, radius, 2 * radius});
+  p.root->addComponent<MeshFilter>()->mesh = Mesh::sphere();
+  p.root->addComponent<MeshRenderer>()->material = soil;
+  // Up to the tops of the mounds, so the teeth meet it where they meet soil.
+  p.root->addComponent<BoxCollider>()->setSize({1, 2, 1});
+  auto mound = [&](const char* name, Vec3 at, Vec3 size) {
+    GameObject* o = GameObject::create(name);
+    o->transform().setPosition(position + at);
+    o->transform().setLocalScale(size);
+    o->transform().setParent(&p.root->transform());
+    o->addComponent<MeshFilter>()->mesh = Mesh::sphere();
+    o->addComponent<MeshRenderer>()->material = soil;
+    return o;
+  };
+  p.big = mound("bigObject", {0.2f, 0.55f * radius, 0}, Vec3(1.5f * radius, 0.9f * radius, 1.4f * radius));
+  p.medium = mound("mediumObject", {-0.5f * radius, 0.7f * radius, 0.3f * radius}, Vec3(0.9f * radius));
+  p.small = mound("smallObject", {0.35f * radius, 0.95f * radius, -0.25f * radius}, Vec3(0.55f * radius));
+  return p;
+}
+
+}  // namespace content

@@ -1,0 +1,40 @@
+#include "game/machines/DetectStones.h"
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/settings_store.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/game_object.h"
+#include "game/machines/MachineMissionLinks.h"
+#include "game/menus/ProgressKeys.h"
+
+namespace yw {
+
+void DetectStones::onTriggerEnter(Collider& other) {
+  GameObject& o = other.gameObject();
+  const int level = prefs().getInt(ProgressKeys::ExcavatorLevel);
+  if (o.name().find("Snow") != std::string::npos) {
+    ++counter;
+    if ((level == 9 && counter > 3) || (level != 9 && counter > 24)) {
+      MachineMissionLinks::ExcavatorManager* ex = MachineMissionLinks::exInstance;
+      MachineMissionLinks::call(ex ? &ex->MissionComplete : nullptr, "DetectStones",
+                                "YardworksExcavatorManager.exInstance", "mission completion");
+    }
+    log::info("stone counter: " + std::to_string(counter));
+  }
+  log::info("other.tag: " + o.tag());
+  if (!o.compareTag("Player")) return;
+  const int mode = prefs().getInt(ProgressKeys::GameMode);
+  if (mode != 0 && level != 6) {
+    log::info("truck hit the ground");
+    MachineMissionLinks::call(exManager ? &exManager->MissionFail : nullptr, "DetectStones", "exManager",
+                              "mission failure");
+  } else if (mode == 0) {
+    log::info("truck hit the ground");
+    MachineMissionLinks::call(gmManager ? &gmManager->MissionFail : nullptr, "DetectStones", "gmManager",
+                              "mission failure");
+  }
+}
+
+}  // namespace yw

@@ -1,0 +1,48 @@
+#include "game/machines/Particles.h"
+
+#include "engine/core/log.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/game_object.h"
+#include "game/machines/MachineMissionLinks.h"
+
+namespace yw {
+
+namespace {
+
+void show(GameObject* o, bool on) {
+  if (o) o->setActive(on);
+}
+
+GameObject* parkingImage() {
+  MachineMissionLinks::InGameUI* ui = MachineMissionLinks::ins;
+  if (ui && ui->parkingimg) return ui->parkingimg;
+  log::warning("Particles: InGameUIManager.ins.parkingimg is not set; skipped");
+  return nullptr;
+}
+
+}  // namespace
+
+Particles::Particles() { registerMethod("particlesoff", &Particles::particlesoff); }
+
+void Particles::onTriggerEnter(Collider& other) {
+  if (!other.gameObject().compareTag("Player")) return;
+  show(drivecontrols, false);
+  particleson();
+  MachineMissionLinks::GamePlay* gm = MachineMissionLinks::gm_Instance;
+  MachineMissionLinks::call(gm ? &gm->MissionComplete : nullptr, "Particles", "YardworksGamePlay.gm_Instance",
+                            "mission completion");
+}
+
+void Particles::particleson() {
+  show(particles, true);
+  show(parkingImage(), true);
+  show(parkeffects, false);
+  invoke("particlesoff", 3);
+}
+
+void Particles::particlesoff() {
+  show(particles, false);
+  show(parkingImage(), false);
+}
+
+}  // namespace yw
