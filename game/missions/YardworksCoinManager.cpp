@@ -28,11 +28,11 @@ YardworksCoinManager::YardworksCoinManager() {
 void YardworksCoinManager::onStart() {
   if (balance() < 0) prefs().setInt(ProgressKeys::coinsreward, 0);
   currentcoins = balance();
-  show(currentcoins);
+  if (linkSet(coin, *this, kName, "coin", "showing the balance")) show(currentcoins);
 }
 
 void YardworksCoinManager::show(int value) {
-  if (linkSet(coin, *this, kName, "coin", "showing the balance")) coin->text = std::to_string(value);
+  if (coin) coin->text = std::to_string(value);  // a missing counter was reported at start
 }
 
 void YardworksCoinManager::onTriggerEnter(Collider& other) {

@@ -196,7 +196,7 @@ TEST_F(CoinFixture, AMissingCounterIsReportedAndTheCoinStillCounts) {
   driveTo(0);
   step(150);
   EXPECT_EQ(stored(), 40);
-  EXPECT_TRUE(log.contains("YardworksCoinManager on Truck: coin is not set; showing the balance skipped"));
+  EXPECT_EQ(log.count("YardworksCoinManager on Truck: coin is not set; showing the balance skipped"), 1);
 }
 
 }  // namespace

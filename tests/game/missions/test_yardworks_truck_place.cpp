@@ -16,7 +16,7 @@ namespace {
 // load object whose local height stands for the forklift on the truck, and
 // the truck place volume 20 m ahead.
 struct TruckPlaceFixture : PlacementFixture {
-  void build(float loadHeight, const char* placeTag = "TruckPlace") {
+  void build(float loadHeight, const char* placeTag = "TruckPlace", bool placeIsTrigger = true) {
     engine.build([&] {
       truck = content::buildForkliftModel({0, 0, 0}, 0);
       load = GameObject::create("ForkLifter", &truck->transform());
@@ -24,7 +24,7 @@ struct TruckPlaceFixture : PlacementFixture {
       place = truck->addComponent<YardworksTruckPlace>();
       place->forkLifter = load;
       arrow = GameObject::create("Arrow1");
-      volume("TruckPlace", placeTag, {0, 1, 20});
+      volume("TruckPlace", placeTag, {0, 1, 20}, placeIsTrigger);
     });
     body = truck->getComponent<Rigidbody>();
     body->setUseGravity(false);
@@ -83,13 +83,27 @@ TEST_F(TruckPlaceFixture, TheOutcomeDependsOnLevelModeAndTheForkliftHeight) {
   }
 }
 
-TEST_F(TruckPlaceFixture, OtherVolumesChangeNothing) {
+TEST_F(TruckPlaceFixture, OtherVolumesAndSolidContactsChangeNothing) {
+  struct Case {
+    const char* name;
+    const char* tag;
+    bool trigger;
+  };
+  const Case cases[] = {{"another trigger", "Untagged", true}, {"a solid truck place", "TruckPlace", false}};
   keys(0, 0, 5, 0, 0);
-  build(0, "Untagged");
-  arrive();
-  EXPECT_EQ(body->constraints(), Rigidbody::kFreezeNone);
-  EXPECT_EQ(gmCompleted, 0);
-  EXPECT_FALSE(place->reported());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    build(0, c.tag, c.trigger);
+    arrive();
+    step(5);
+    EXPECT_EQ(body->constraints(), Rigidbody::kFreezeNone);
+    EXPECT_EQ(gmCompleted, 0);
+    EXPECT_FALSE(place->reported());
+    GameObject::destroy(truck);
+    GameObject::destroy(arrow);
+    GameObject::destroy(GameObject::find("TruckPlace"));
+    step();
+  }
 }
 
 TEST_F(TruckPlaceFixture, TheMissionCompletesOnceWhenSeveralCollidersEnterOrTheTruckComesBack) {
