@@ -169,13 +169,36 @@ TEST_F(DigSceneTest, WithoutTheMissionManagerTheThirdDumpSaysSoAndTheGameRunsOn)
   EXPECT_TRUE(shown(pu->truckSand));
 }
 
-TEST_F(DigSceneTest, AMissingPileParttStopsThatScoopWithALine) {
+TEST_F(DigSceneTest, AMissingPilePartStopsThatScoopWithALine) {
   load();
   pu->bigObject = nullptr;
   scoop();
   EXPECT_TRUE(log.contains("PickUP: bigObject is not set; skipped"));
   EXPECT_FALSE(pu->pickEase);
   EXPECT_FALSE(shown(pu->pickedSand));
+}
+
+TEST_F(DigSceneTest, AutomaticLevel4LeavesASmallHeapWhereTheLoadFellAndKeepsTheCamera) {
+  load(4, 0);
+  pu->bigObject2 = GameObject::create("big2");
+  pu->mediumObject2 = GameObject::create("medium2");
+  pu->smallObject2 = GameObject::create("small2");
+  scoop();
+  const Vec3 outside = camera();
+  GameObject* dropBox = GameObject::findWithTag("DropBox");
+  const Vec3 boxAt = dropBox->transform().position();
+  pose(DigLayout::carryPose, DigLayout::dumpSwing, 1);
+  ASSERT_NE(pu->smallSand, nullptr);
+  EXPECT_FALSE(pu->smallSand->activeSelf());
+  expectVec(pu->smallSand->transform().position(), boxAt - Vec3(0, 1, 0));
+  expectVec(pu->smallSand->transform().localScale(), Vec3(4));
+  EXPECT_FALSE(dropBox->activeSelf());
+  engine.run(12, 0.02f);
+  EXPECT_TRUE(shown(pu->sandDropping));
+  expectVec(camera(), outside);
+  engine.run(176, 0.02f);
+  EXPECT_TRUE(pu->smallSand->activeSelf());
+  EXPECT_FALSE(shown(pu->sandDropping));
 }
 
 // Which pile parts a scoop takes and which load it shows, by the stored levels.
