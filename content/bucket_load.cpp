@@ -29,6 +29,17 @@ GameObject* piece(Transform* bucket, const char* name, const Vec3& local, const 
   return o;
 }
 
+// A falling stream: a plumb pivot at the lip, the mesh hanging 1.4 below it.
+GameObject* stream(Transform* bucket, const char* name, const Vec3& lip, std::shared_ptr<Material> m) {
+  GameObject* pivot = GameObject::create(name, bucket);
+  pivot->transform().setLocalPosition(lip);
+  pivot->addComponent<StreamPlumb>();
+  GameObject* mesh = piece(&pivot->transform(), "Stream", {0, -0.7f, 0}, Mesh::cylinder(), {0.6f, 0.7f, 0.4f}, m);
+  mesh->setActive(true);
+  pivot->setActive(false);
+  return pivot;
+}
+
 std::shared_ptr<Material> streaked(Color c, const std::string& name) {
   auto m = paint(c, name);
   m->mainTexture = streakTexture(c);
@@ -76,12 +87,13 @@ PickUP* addBucketLoad(GameObject* excavator) {
   auto gravel = streaked(Color::rgb(126, 122, 116), "GravelLoad");
   pu->pickedSand = piece(bucket, "PickedSand", cavity, Mesh::sphere(), {1.0f, 0.55f, 0.75f}, sand);
   pu->pickedGravel = piece(bucket, "PickedGravel", cavity, Mesh::sphere(), {1.0f, 0.6f, 0.8f}, gravel);
-  // Streams hang from the lip, 2.5 long.
-  const Vec3 lip = local({0.9f, 0.45f}) - Vec3(0, 1.25f, 0);
-  pu->sandDropping = piece(bucket, "SandDropping", lip, Mesh::cylinder(), {0.7f, 1.25f, 0.45f}, sand);
-  pu->gravelDropping = piece(bucket, "GravelDropping", lip, Mesh::cylinder(), {0.7f, 1.25f, 0.45f}, gravel);
+  const Vec3 lip = local({1.0f, 0.35f});
+  pu->sandDropping = stream(bucket, "SandDropping", lip, sand);
+  pu->gravelDropping = stream(bucket, "GravelDropping", lip, gravel);
   return pu;
 }
+
+void StreamPlumb::onLateUpdate() { transform().setRotation({1, 0, 0, 0}); }
 
 Pile buildPile(const Vec3& position, float radius) {
   auto soil = paint(Color::rgb(150, 118, 78), "PileSand");

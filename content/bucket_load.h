@@ -6,7 +6,8 @@
 //     BucketLoad        PickUP trigger around the bucket's cavity and teeth
 //       BucketEdge      CollisionDetect trigger along the teeth (inside BucketLoad)
 //     PickedSand, PickedGravel        the load in the bucket, hidden
-//     SandDropping, GravelDropping    the pouring streams, hidden
+//     SandDropping, GravelDropping    the pouring streams from the lip, hidden;
+//                                     each hangs plumb (StreamPlumb) over its Stream mesh
 //
 // and a pile tagged "Parcel": a base mound with the collider and three
 // visual parts on top (big, medium, small) that go one per scoop.
@@ -14,6 +15,7 @@
 
 #include "engine/core/math.h"
 #include "engine/render/material.h"
+#include "engine/scene/component.h"
 
 namespace yw {
 class GameObject;
@@ -22,6 +24,13 @@ class Texture;
 }  // namespace yw
 
 namespace content {
+
+// Keeps a pouring stream hanging straight down from where it is fixed on the
+// bucket, whatever the bucket's tilt.
+class StreamPlumb : public yw::Component {
+ public:
+  void onLateUpdate() override;
+};
 
 // Adds the triggers and load pieces to an excavator model (any pose) and
 // returns the bucket's PickUP, with its load objects bound.

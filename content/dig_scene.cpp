@@ -61,7 +61,7 @@ void buildDigScene(Scene&) {
   outside->fieldOfView = 55;
   outside->rect = {0, 0, 0.5f, 1};
   // The view into the bed keeps the camera's heading: on its line of sight to the bed, closer.
-  GameObject::create("WheelCamNewPos")->transform().setPosition(bed - cam->transform().forward() * 7.5f);
+  GameObject::create("WheelCamNewPos")->transform().setPosition(bed - cam->transform().forward() * 10.0f);
 
   // Bucket pieces go on while the model is at rest at the origin.
   GameObject* machine = buildExcavatorModel("Model_Excavator", {0, 0, 0}, 0);
