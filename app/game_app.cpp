@@ -26,8 +26,8 @@
 namespace app {
 namespace {
 
-// The playable excavator yard until the start-up scene has content.
-constexpr const char* kDefaultScene = "yard";
+// The start-up scene: splash or consent, then the menu.
+constexpr const char* kDefaultScene = "0";
 
 // The scene to start: a build index or a name; empty when neither is known.
 std::string resolveScene(const yw::Engine& engine, const std::string& wanted) {
@@ -44,7 +44,7 @@ std::string sceneList(const yw::Engine& engine) {
   std::string s;
   const auto& names = engine.buildSceneNames();
   for (size_t i = 0; i < names.size(); ++i) s += "  " + std::to_string(i) + " " + names[i] + "\n";
-  s += "  (sandboxes by name, e.g. " + std::string(kDefaultScene) + ")\n";
+  s += "  (sandboxes by name, e.g. yard)\n";
   return s;
 }
 

@@ -21,7 +21,7 @@ void registerScenes(yw::Engine& engine) {
   // Build list. Each builder fills a fresh scene.
   engine.setBuildScene(0, "Yardworks_Startup", content::buildStartupScene);
   engine.setBuildScene(1, "Yardworks_Menu", content::buildMenuScene);
-  engine.setBuildScene(2, "Yardworks_GamePlay", [](yw::Scene&) {});
+  engine.setBuildScene(2, "Yardworks_GamePlay", content::buildGamePlayStandIn);
   engine.setBuildScene(3, "Yardworks_Intro", content::buildIntroScene);
   // Sandboxes (not in the build list); one line each.
   engine.addSandboxScene("rig", content::RigScene::build);

@@ -1,17 +1,14 @@
 #include "content/yard_scene.h"
 
-#include "content/ui_parts.h"
 #include <cstdio>
 #include <string>
 
 #include "content/excavator_model.h"
+#include "content/ui_parts.h"
 #include "engine/core/log.h"
-#include "engine/physics/box_collider.h"
-#include "engine/physics/plane_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/camera.h"
-#include "engine/render/light.h"
 #include "engine/render/mesh.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
@@ -81,7 +78,10 @@ void JointAngleLog::onFixedStep() {
   log::info(line);
 }
 
-void buildYardScene(Scene&) {
+namespace {
+
+// Builds the yard; returns its canvas.
+Transform* buildYard() {
   buildGroundAndPile();
   targetMarkers(kTargets, 6);
   sun({50, -30, 0});
@@ -140,6 +140,21 @@ void buildYardScene(Scene&) {
   caption(&uiObject("OperationCaption", canvas, {-740, 400}, {200, 60})->transform(), "Operation", 28);
 
   if (g_angleLog) GameObject::create("AngleLog")->addComponent<JointAngleLog>()->controller = controller;
+  return canvas;
+}
+
+}  // namespace
+
+void buildYardScene(Scene&) { buildYard(); }
+
+void buildGamePlayStandIn(Scene&) {
+  Transform* canvas = buildYard();
+  GameObject* menu = uiObject("Menu", canvas, {860, 490}, {160, 80});
+  menu->addComponent<Image>()->color = Color::rgb(40, 40, 40, 200);
+  auto* b = menu->addComponent<Button>();
+  b->pressedColor = Color::rgb(255, 200, 40);
+  b->onClick.addListener([] { Engine::current().loadScene(1); });
+  caption(&menu->transform(), "Menu", 30);
 }
 
 }  // namespace content

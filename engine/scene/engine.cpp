@@ -418,8 +418,10 @@ void Engine::resumeRoutines(bool endOfFrameOnly) {
     } else {
       switch (p.wait) {
         case RoutineWait::NextFrame: ready = p.suspendedFrame < frameCount_; break;
-        case RoutineWait::ScaledSeconds: ready = time_ >= p.resumeAt - 1e-9; break;
-        case RoutineWait::RealSeconds: ready = unscaledTime_ >= p.resumeAt - 1e-9; break;
+        // A microsecond of slack: float frame deltas summed to a wait's end
+        // fall a hair short of it and would cost a whole extra frame.
+        case RoutineWait::ScaledSeconds: ready = time_ >= p.resumeAt - 1e-6; break;
+        case RoutineWait::RealSeconds: ready = unscaledTime_ >= p.resumeAt - 1e-6; break;
         case RoutineWait::Condition: ready = !p.condition || p.condition(); break;
         default: break;
       }
@@ -455,7 +457,7 @@ void Engine::runDelayed() {
   // Due calls run in order of due time, then of request.
   std::vector<size_t> due;
   for (size_t i = 0; i < delayed_.size(); ++i)
-    if (!delayed_[i].cancelled && time_ >= delayed_[i].due - 1e-9) due.push_back(i);
+    if (!delayed_[i].cancelled && time_ >= delayed_[i].due - 1e-6) due.push_back(i);
   std::sort(due.begin(), due.end(), [this](size_t a, size_t b) {
     return delayed_[a].due != delayed_[b].due ? delayed_[a].due < delayed_[b].due : delayed_[a].seq < delayed_[b].seq;
   });

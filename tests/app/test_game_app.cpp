@@ -14,6 +14,7 @@ std::string temp(const std::string& name) { return testing::TempDir() + "/yw_app
 TEST(GameApp, HeadlessDemoRunWritesTheLastFrameAsAPng) {
   app::CommandLine o;
   o.headless = true;
+  o.scene = "demo";
   o.frames = 3;
   o.width = 320;
   o.height = 180;

@@ -142,11 +142,11 @@ TEST_F(RoutineTest, DelayedCallsRunInScaledTimeAndAreCancelledOnDisable) {
   engine.run(20, 0.02f);
   EXPECT_EQ(owner->calls, 1);
   owner->invokeRepeating("Tick", 0, 0.1f);
-  engine.run(25, 0.02f);
-  EXPECT_EQ(owner->calls, 1 + 5);
+  engine.run(25, 0.02f);  // due at 0, 0.1, ... 0.5 s
+  EXPECT_EQ(owner->calls, 1 + 6);
   owner->cancelInvoke("Tick");
   engine.run(25, 0.02f);
-  EXPECT_EQ(owner->calls, 6);
+  EXPECT_EQ(owner->calls, 7);
 }
 
 TEST_F(RoutineTest, UnknownMethodIsLoggedAndIgnored) {
@@ -179,4 +179,23 @@ TEST(RoutineCreation, RoutinesAndDelayedCallsMayStartInOnCreate) {
   engine.run(5, 0.02f);
   EXPECT_EQ(e->steps, 6);
   EXPECT_EQ(e->calls, 1);
+}
+
+TEST_F(RoutineTest, WaitsEndOnTheFrameThatReachesThemDespiteFloatDeltas) {
+  // Five frames of 0.01f add up to a hair under 0.05 s.
+  owner->invoke("Tick", 0.05f);
+  bool resumed = false;
+  struct Waiter : Component {
+    bool* flag = nullptr;
+    Routine Wait() {
+      co_await seconds(0.05);
+      *flag = true;
+    }
+  };
+  auto* w = GameObject::create("w")->addComponent<Waiter>();
+  w->flag = &resumed;
+  w->startRoutine(w->Wait());
+  engine.run(5, 0.01f);
+  EXPECT_TRUE(resumed);
+  EXPECT_EQ(owner->calls, 1);
 }

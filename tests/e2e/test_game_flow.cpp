@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/scene_registry.h"
+#include "engine/core/log.h"
+#include "engine/core/settings_store.h"
+#include "engine/input/input_script.h"
+#include "engine/input/input_system.h"
+#include "engine/render/render_system.h"
+#include "engine/scene/engine.h"
+#include "engine/ui/ui_system.h"
+#include "game/menus/ProgressKeys.h"
+
+using namespace yw;
+
+// A returning player: splash, menu, Play, construction site, level 1, the
+// intro, then the mission scene — all by clicking on-screen buttons.
+TEST(GameFlow, StartUpToMenuToMission) {
+  setPrefs(SettingsStore::inMemory());
+  prefs().setInt(ProgressKeys::ConsentAd, 1);
+  LogCapture log;
+  Engine engine;
+  InputSystem& input = InputSystem::install(engine);
+  engine.addSubsystem(RenderSystem::createNull(1280, 720));
+  input.setScreenSize({1280, 720});
+  UISystem::install(engine);
+  content::registerScenes(engine);
+  engine.loadSceneNow("Yardworks_Startup");
+
+  std::string error;
+  auto script = InputScript::parse("300 ui click Play\n+20 ui click ConstructionMode\n+20 ui click Level1\n", error);
+  ASSERT_TRUE(script) << error;
+  input.play(*script);
+  engine.run(299, 0.02f);
+  EXPECT_EQ(engine.activeScene().name(), "Yardworks_Menu");  // splash for 5 s, then the menu
+  engine.run(800, 0.02f);
+  EXPECT_EQ(engine.activeScene().name(), "Yardworks_GamePlay");
+  for (const std::string& l : log.lines()) EXPECT_EQ(l.find("no UI target"), std::string::npos) << l;
+  setPrefs(SettingsStore::inMemory());
+}
