@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "headless_game.h"
+
 #include <string>
 
 #include "content/dig_scene.h"
@@ -20,11 +22,9 @@ using namespace yw;
 TEST(DigTour, ScoopsOnceAndPoursIntoTheBed) {
   LogCapture log;
   setPrefs(SettingsStore::inMemory());
-  Engine engine;
-  InputSystem& input = InputSystem::install(engine);
-  engine.addSubsystem(RenderSystem::createNull(1280, 720));
-  input.setScreenSize({1280, 720});
-  UISystem::install(engine);
+  HeadlessGame game;
+  Engine& engine = game.engine;
+  InputSystem& input = game.input;
   engine.addSandboxScene("dig", content::buildDigScene);
   engine.loadSceneNow("dig");
   std::string error;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "headless_game.h"
+
 #include <string>
 
 #include "content/scene_registry.h"
@@ -20,11 +22,9 @@ TEST(GameFlow, StartUpToMenuToMission) {
   setPrefs(SettingsStore::inMemory());
   prefs().setInt(ProgressKeys::ConsentAd, 1);
   LogCapture log;
-  Engine engine;
-  InputSystem& input = InputSystem::install(engine);
-  engine.addSubsystem(RenderSystem::createNull(1280, 720));
-  input.setScreenSize({1280, 720});
-  UISystem::install(engine);
+  HeadlessGame game;
+  Engine& engine = game.engine;
+  InputSystem& input = game.input;
   content::registerScenes(engine);
   engine.loadSceneNow("Yardworks_Startup");
 

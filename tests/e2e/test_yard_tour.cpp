@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "headless_game.h"
+
 #include <string>
 #include <vector>
 
@@ -29,11 +31,9 @@ struct TourResult {
 TourResult runTour() {
   TourResult r;
   LogCapture cap;
-  Engine engine;
-  InputSystem& input = InputSystem::install(engine);
-  engine.addSubsystem(RenderSystem::createNull(1280, 720));
-  input.setScreenSize({1280, 720});
-  UISystem::install(engine);
+  HeadlessGame game;
+  Engine& engine = game.engine;
+  InputSystem& input = game.input;
   content::setJointAngleLogging(true);
   engine.addSandboxScene("yard", content::buildYardScene);
   engine.loadSceneNow("yard");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "headless_game.h"
+
 #include "content/forklift_scene.h"
 #include "engine/core/log.h"
 #include "engine/input/input_script.h"
@@ -20,11 +22,9 @@ using namespace yw;
 TEST(ForkliftSandbox, DrivesToThePalletAndWorksTheForksFromThePanel) {
   LogCapture log;
   VehicleSettings::reset();
-  Engine engine;
-  InputSystem& input = InputSystem::install(engine);
-  engine.addSubsystem(RenderSystem::createNull(1280, 720));
-  input.setScreenSize({1280, 720});
-  UISystem::install(engine);
+  HeadlessGame game;
+  Engine& engine = game.engine;
+  InputSystem& input = game.input;
   engine.addSandboxScene("forklift", content::buildForkliftScene);
   engine.loadSceneNow("forklift");
   input.play(InputScript().keyHold(0, 150, "w").targetHold(160, 150, "LiftUp").keyHold(160, 40, "e"));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "headless_game.h"
+
 #include <string>
 
 #include "content/missions_scene.h"
@@ -28,11 +30,9 @@ TEST(MissionsScene, TheTourCollectsEveryCoinOnceAndParksOnTheTruckPlace) {
   YardworksDailogs::i = 0;
   LogCapture cap;
   {
-    Engine engine;
-    InputSystem& input = InputSystem::install(engine);
-    engine.addSubsystem(RenderSystem::createNull(1280, 720));
-    input.setScreenSize({1280, 720});
-    UISystem::install(engine);
+    HeadlessGame game;
+    Engine& engine = game.engine;
+    InputSystem& input = game.input;
     AudioSystem::install(engine, AudioSystem::Output::Silent);
     engine.addSandboxScene("missions", content::buildMissionsScene);
     engine.loadSceneNow("missions");
