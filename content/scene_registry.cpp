@@ -10,6 +10,7 @@
 #include "content/missions_scene.h"
 #include "content/menu_scene.h"
 #include "content/rig_scene.h"
+#include "content/showroom_scene.h"
 #include "content/startup_scene.h"
 #include "content/yard_scene.h"
 
@@ -33,6 +34,7 @@ void registerScenes(yw::Engine& engine) {
   engine.addSandboxScene("missions", content::buildMissionsScene);
   engine.addSandboxScene("dig", content::buildDigScene);
   engine.addSandboxScene("ingame", content::buildInGameSandbox);
+  engine.addSandboxScene("showroom", content::buildShowroomScene);
 }
 
 }  // namespace content
