@@ -23,7 +23,9 @@ using namespace yw;
 
 namespace {
 
-using Btn = void (YardworksPlayerManager::*)();
+// Plain functions, not member pointers: GCC 12's sanitizer misreads calls
+// through member-function pointers held in tables.
+using Btn = void (*)(YardworksPlayerManager&);
 
 // A showroom of bare objects: four models, four highlights, the painted parts
 // each with a renderer wearing its own "Factory" material, and three paints
@@ -124,17 +126,17 @@ TEST_F(ShowroomFixture, EachButtonShowsExactlyItsMachineAndHighlightAndRepeating
     const char* expected;
   };
   const Case cases[] = {
-      {&YardworksPlayerManager::ForkBtn, "fork/fork"},
-      {&YardworksPlayerManager::ExcavatBtn, "excavator/excavator"},
-      {&YardworksPlayerManager::TruckBtn, "truck/truck"},
-      {&YardworksPlayerManager::TractorBtn, "tractor/tractor"},
+      {[](YardworksPlayerManager& p) { p.ForkBtn(); }, "fork/fork"},
+      {[](YardworksPlayerManager& p) { p.ExcavatBtn(); }, "excavator/excavator"},
+      {[](YardworksPlayerManager& p) { p.TruckBtn(); }, "truck/truck"},
+      {[](YardworksPlayerManager& p) { p.TractorBtn(); }, "tractor/tractor"},
   };
   build();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
-    (m->*c.press)();
+    c.press(*m);
     EXPECT_EQ(view(), c.expected);
-    (m->*c.press)();
+    c.press(*m);
     EXPECT_EQ(view(), c.expected);
   }
 }
@@ -202,8 +204,8 @@ TEST_F(ShowroomFixture, PlayGoesToTheIntroAndBackToTheMenu) {
     const char* scene;
   };
   const Case cases[] = {
-      {&YardworksPlayerManager::PlayBtn, "Intro"},
-      {&YardworksPlayerManager::BackBtn, "Menu"},
+      {[](YardworksPlayerManager& p) { p.PlayBtn(); }, "Intro"},
+      {[](YardworksPlayerManager& p) { p.BackBtn(); }, "Menu"},
   };
   engine.setBuildScene(0, "Startup", [](Scene&) {});
   engine.setBuildScene(1, "Menu", [](Scene&) {});
@@ -212,7 +214,7 @@ TEST_F(ShowroomFixture, PlayGoesToTheIntroAndBackToTheMenu) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
     build();
-    (m->*c.press)();
+    c.press(*m);
     engine.run(1, 0.02f);
     EXPECT_EQ(engine.activeScene().name(), c.scene);
     EXPECT_EQ(YardworksPlayerManager::instance, nullptr) << "cleared with its scene";
