@@ -144,7 +144,6 @@ void Engine::applySceneLoad(const std::string& name) {
 }
 
 void Engine::build(const std::function<void()>& fn) {
-  if (buildDepth_ == 0) builtRoots_.clear();
   ++buildDepth_;
   fn();
   --buildDepth_;
@@ -454,16 +453,13 @@ bool Engine::isInvoking(const Component* owner, const std::string* name) const {
 
 void Engine::runDelayed() {
   if (delayed_.empty()) return;
-  // Due calls run in order of due time, then of request.
-  std::vector<size_t> due;
-  for (size_t i = 0; i < delayed_.size(); ++i)
-    if (!delayed_[i].cancelled && time_ >= delayed_[i].due - 1e-6) due.push_back(i);
-  std::sort(due.begin(), due.end(), [this](size_t a, size_t b) {
-    return delayed_[a].due != delayed_[b].due ? delayed_[a].due < delayed_[b].due : delayed_[a].seq < delayed_[b].seq;
-  });
-  std::vector<std::uint64_t> seqs;
-  for (size_t i : due) seqs.push_back(delayed_[i].seq);
-  for (std::uint64_t seq : seqs) {
+  // Due calls run in order of due time, then of request. The scratch list is
+  // kept between frames so a frame with pending calls allocates nothing.
+  dueScratch_.clear();
+  for (const Delayed& d : delayed_)
+    if (!d.cancelled && time_ >= d.due - 1e-6) dueScratch_.emplace_back(d.due, d.seq);
+  std::sort(dueScratch_.begin(), dueScratch_.end());
+  for (const auto& [due, seq] : dueScratch_) {
     auto it = std::find_if(delayed_.begin(), delayed_.end(), [seq](auto& d) { return d.seq == seq; });
     if (it == delayed_.end() || it->cancelled) continue;
     std::function<void()> fn = it->fn;

@@ -187,6 +187,7 @@ class Engine {
   Routine::promise_type* runningRoutine_ = nullptr;
   std::uint64_t nextRoutineId_ = 1;
   std::vector<Delayed> delayed_;
+  std::vector<std::pair<double, std::uint64_t>> dueScratch_;  // (due, seq) of this frame's due calls
   std::uint64_t delayedSeq_ = 0;
   std::vector<std::function<void()>> endOfFrame_;
   std::vector<GameObject*> destroyObjects_;
@@ -197,7 +198,6 @@ class Engine {
   };
   std::unordered_map<std::string, std::vector<GameObject*>, StrHash, std::equal_to<>> tags_;
   int buildDepth_ = 0;
-  std::vector<GameObject*> builtRoots_;
 
   double time_ = 0, unscaledTime_ = 0;
   double accumulator_ = 0;
