@@ -1,0 +1,33 @@
+#include "game/missions/MachinePaint.h"
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/settings_store.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/scene/game_object.h"
+#include "game/core/SceneRefs.h"
+
+namespace yw {
+
+void paintByKey(const Component& who, const char* component, const PaintChoice& choice,
+                std::span<const PaintPart> parts) {
+  const int paint = prefs().getInt(choice.key);
+  if (paint < 0 || paint > 2) return;  // not a paint: the parts keep what they wear
+  const std::shared_ptr<Material>& mat = *choice.materials[paint];
+  if (!refSet(mat.get(), who, component, choice.materialFields[paint], std::string("painting by ") + choice.key))
+    return;
+  for (const PaintPart& part : parts) {
+    if (!refSet(part.object, who, component, part.field, "painting it")) continue;
+    auto* renderer = part.object->getComponent<MeshRenderer>();
+    if (!renderer) {
+      log::error(std::string(component) + " on " + who.gameObject().name() + ": " + part.field + " (" +
+                 part.object->name() + ") has no MeshRenderer; painting it skipped");
+      continue;
+    }
+    renderer->material = mat;
+  }
+}
+
+}  // namespace yw
