@@ -29,6 +29,14 @@ MissionHost::Excavator* MissionHost::excavator(const Component& who, std::string
                                                                                                   : nullptr;
 }
 
+void MissionHost::constructionMissionComplete(const Component& who, std::string_view component) {
+  if (Construction* gm = construction(who, component, "MissionComplete")) gm->MissionComplete();
+}
+
+void MissionHost::excavatorMissionComplete(const Component& who, std::string_view component) {
+  if (Excavator* ex = excavator(who, component, "MissionComplete")) ex->MissionComplete();
+}
+
 void MissionHost::showMainCamera(const Component& who, std::string_view component, bool on) {
   const std::string_view step = on ? "showing cam_Main" : "hiding cam_Main";
   Construction* gm = construction(who, component, step);

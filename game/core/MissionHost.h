@@ -68,6 +68,11 @@ struct MissionHost {
   static Construction* construction(const Component& who, std::string_view component, std::string_view step);
   static Excavator* excavator(const Component& who, std::string_view component, std::string_view step);
 
+  // The placement triggers' completion call: the current manager's
+  // MissionComplete, or the line above with the step "MissionComplete".
+  static void constructionMissionComplete(const Component& who, std::string_view component);
+  static void excavatorMissionComplete(const Component& who, std::string_view component);
+
   // Shows or hides the object of the construction manager's cam_Main; a
   // missing manager or camera is logged as above.
   static void showMainCamera(const Component& who, std::string_view component, bool on);

@@ -12,7 +12,6 @@ constexpr const char* kName = "ExcavatorManagerYardworks";
 }  // namespace
 
 void ExcavatorManagerYardworks::onStart() {
-  namespace K = ProgressKeys;
   const PaintPart fork[] = {{forkLifterObj, "forkLifterObj"},           {forkLifterObj1, "forkLifterObj1"},
                             {forkLifterObj2, "forkLifterObj2"},         {forkLifterObjDummy, "forkLifterObjDummy"},
                             {forkLifterObjDummy1, "forkLifterObjDummy1"}, {forkLifterObjDummy2, "forkLifterObjDummy2"}};
@@ -25,12 +24,9 @@ void ExcavatorManagerYardworks::onStart() {
       {excObjectDummy7, "excObjectDummy7"}, {excObjectDummy8, "excObjectDummy8"}, {excObjectDummy9, "excObjectDummy9"}};
   const PaintPart truck[] = {
       {truckObject, "truckObject"}, {truckObject2, "truckObject2"}, {truckObject3, "truckObject3"}};
-  paintByKey(*this, kName, {K::ForkMat, {&forkMat1, &forkMat2, &forkMat3}, {"forkMat1", "forkMat2", "forkMat3"}}, fork);
-  paintByKey(*this, kName, {K::ExcavatorMat, {&excMat1, &excMat2, &excMat3}, {"excMat1", "excMat2", "excMat3"}}, exc);
-  paintByKey(*this, kName, {K::TruckMat, {&truckMat1, &truckMat2, &truckMat3}, {"truckMat1", "truckMat2", "truckMat3"}},
-             truck);
+  paint(*this, kName, fork, exc, truck);
 
-  const int mode = prefs().getInt(K::GameMode);
+  const int mode = prefs().getInt(ProgressKeys::GameMode);
   if (mode == 0) {
     show(forkGameManager, true, "forkGameManager");
     show(forkControl, true, "forkControl");

@@ -11,13 +11,14 @@
 #include <memory>
 
 #include "engine/scene/component.h"
+#include "game/missions/MachinePaint.h"
 
 namespace yw {
 
 class GameObject;
 class Material;
 
-class ExcavatorManagerYardworks : public Component {
+class ExcavatorManagerYardworks : public Component, public MachinePaints {
  public:
   // ---- editor fields, each painted part with a MeshRenderer
   GameObject* forkLifterObj = nullptr;
@@ -44,9 +45,6 @@ class ExcavatorManagerYardworks : public Component {
   GameObject* excObjectDummy7 = nullptr;
   GameObject* excObjectDummy8 = nullptr;
   GameObject* excObjectDummy9 = nullptr;
-  std::shared_ptr<Material> forkMat1, forkMat2, forkMat3;
-  std::shared_ptr<Material> excMat1, excMat2, excMat3;
-  std::shared_ptr<Material> truckMat1, truckMat2, truckMat3;
   GameObject* truckObject = nullptr;
   GameObject* truckObject2 = nullptr;
   GameObject* truckObject3 = nullptr;

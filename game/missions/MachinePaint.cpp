@@ -8,6 +8,7 @@
 #include "engine/render/mesh.h"
 #include "engine/scene/game_object.h"
 #include "game/core/SceneRefs.h"
+#include "game/menus/ProgressKeys.h"
 
 namespace yw {
 
@@ -28,6 +29,17 @@ void paintByKey(const Component& who, const char* component, const PaintChoice& 
     }
     renderer->material = mat;
   }
+}
+
+void MachinePaints::paint(const Component& who, const char* component, std::span<const PaintPart> fork,
+                          std::span<const PaintPart> exc, std::span<const PaintPart> truck) const {
+  namespace K = ProgressKeys;
+  paintByKey(who, component, {K::ForkMat, {&forkMat1, &forkMat2, &forkMat3}, {"forkMat1", "forkMat2", "forkMat3"}},
+             fork);
+  paintByKey(who, component, {K::ExcavatorMat, {&excMat1, &excMat2, &excMat3}, {"excMat1", "excMat2", "excMat3"}},
+             exc);
+  paintByKey(who, component,
+             {K::TruckMat, {&truckMat1, &truckMat2, &truckMat3}, {"truckMat1", "truckMat2", "truckMat3"}}, truck);
 }
 
 }  // namespace yw

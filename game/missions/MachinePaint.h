@@ -26,4 +26,15 @@ struct PaintChoice {
 void paintByKey(const Component& who, const char* component, const PaintChoice& choice,
                 std::span<const PaintPart> parts);
 
+// The nine paints of the three machines, as editor fields of the component
+// that derives from it, and the painting of their parts by the three keys.
+struct MachinePaints {
+  std::shared_ptr<Material> forkMat1, forkMat2, forkMat3;
+  std::shared_ptr<Material> excMat1, excMat2, excMat3;
+  std::shared_ptr<Material> truckMat1, truckMat2, truckMat3;
+
+  void paint(const Component& who, const char* component, std::span<const PaintPart> fork,
+             std::span<const PaintPart> exc, std::span<const PaintPart> truck) const;
+};
+
 }  // namespace yw
