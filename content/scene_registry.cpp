@@ -11,6 +11,7 @@
 #include "content/menu_scene.h"
 #include "content/rig_scene.h"
 #include "content/showroom_scene.h"
+#include "content/site_scene.h"
 #include "content/startup_scene.h"
 #include "content/yard_scene.h"
 
@@ -35,6 +36,7 @@ void registerScenes(yw::Engine& engine) {
   engine.addSandboxScene("dig", content::buildDigScene);
   engine.addSandboxScene("ingame", content::buildInGameSandbox);
   engine.addSandboxScene("showroom", content::buildShowroomScene);
+  engine.addSandboxScene("site", content::buildSiteScene);
 }
 
 }  // namespace content
