@@ -7,10 +7,12 @@
 #include "content/ingame_ui.h"
 #include "content/intro_scene.h"
 #include "content/levers_scene.h"
+#include "content/machines_scene.h"
 #include "content/missions_scene.h"
 #include "content/menu_scene.h"
 #include "content/rig_scene.h"
 #include "content/showroom_scene.h"
+#include "content/site_scene.h"
 #include "content/startup_scene.h"
 #include "content/yard_scene.h"
 
@@ -35,6 +37,8 @@ void registerScenes(yw::Engine& engine) {
   engine.addSandboxScene("dig", content::buildDigScene);
   engine.addSandboxScene("ingame", content::buildInGameSandbox);
   engine.addSandboxScene("showroom", content::buildShowroomScene);
+  engine.addSandboxScene("site", content::buildSiteScene);
+  engine.addSandboxScene("machines", content::buildMachinesScene);
 }
 
 }  // namespace content

@@ -5,6 +5,7 @@
 #include "content/dump_truck_model.h"
 #include "content/excavator_model.h"
 #include "content/forklift_model.h"
+#include "content/tractor_model.h"
 #include "content/ui_parts.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
@@ -29,48 +30,6 @@ void parkOnStand(GameObject* model) {
   for (Camera* c : model->getComponentsInChildren<Camera>(true)) c->setEnabled(false);
   if (auto* drive = model->getComponent<VehicleController>()) drive->setEnabled(false);
   if (auto* body = model->getComponent<Rigidbody>()) body->setIsKinematic(true);
-}
-
-GameObject* buildTractorModel() {
-  GameObject* root = GameObject::create("Model_Tractor");
-  Transform* r = &root->transform();
-  auto green = paint(Color::rgb(46, 140, 60), "TractorGreen");
-  auto tyre = paint(Color::rgb(25, 25, 27), "Rubber");
-  auto rim = paint(Color::rgb(230, 200, 40), "TractorRim");
-  auto glass = paint(Color::rgb(150, 190, 215, 110), "Glass");
-
-  PartMesh body;
-  body.box({0, 1.0f, 0.6f}, {0.9f, 0.7f, 2.0f});     // bonnet over the engine
-  body.box({0, 0.75f, -0.6f}, {1.1f, 0.5f, 1.2f});   // frame under the cab
-  body.box({0, 1.3f, -0.7f}, {1.4f, 0.12f, 1.3f});   // cab floor and fenders
-  body.box({0, 2.5f, -0.7f}, {1.3f, 0.1f, 1.3f});    // roof
-  for (float x : {-0.6f, 0.6f})
-    for (float z : {-0.05f, -1.3f}) body.beam({x, 1.35f, z}, {x, 2.45f, z}, 0.08f, 0.08f);
-  body.cylinder({0.3f, 1.3f, 1.2f}, {0.3f, 2.1f, 1.2f}, 0.06f);  // exhaust
-  part(r, "Body", body, green);
-  PartMesh win;
-  win.box({0, 1.9f, -0.05f}, {1.1f, 0.9f, 0.03f});
-  part(r, "Windows", win, glass);
-
-  struct Wheel {
-    const char* name;
-    Vec3 at;
-    float radius, width;
-  };
-  for (const Wheel& w : {Wheel{"WheelRL", {-0.85f, 0.75f, -0.7f}, 0.75f, 0.45f},
-                         Wheel{"WheelRR", {0.85f, 0.75f, -0.7f}, 0.75f, 0.45f},
-                         Wheel{"WheelFL", {-0.65f, 0.42f, 1.2f}, 0.42f, 0.28f},
-                         Wheel{"WheelFR", {0.65f, 0.42f, 1.2f}, 0.42f, 0.28f}}) {
-    const Vec3 half{w.width / 2, 0, 0};
-    PartMesh t;
-    t.cylinder(w.at - half, w.at + half, w.radius);
-    GameObject* wheel = part(r, w.name, t, tyre);
-    PartMesh hub;
-    const Vec3 out{w.at.x < 0 ? -w.width / 2 - 0.01f : w.width / 2 + 0.01f, 0, 0};
-    hub.cylinder(w.at + out * 0.9f, w.at + out, w.radius * 0.55f);
-    part(&wheel->transform(), "Hub", hub, rim);
-  }
-  return root;
 }
 
 // A machine button with its highlight frame behind it.
@@ -127,11 +86,12 @@ void buildShowroomScene(Scene&) {
 
   const Vec3 onStand{0, 0.1f, 0};
   const float heading = 20;  // three-quarter front view from the camera
-  GameObject* tractor = buildTractorModel();
-  tractor->transform().setPositionAndRotation(onStand, math::euler(0, heading, 0));
+  GameObject* tractor = buildTractorModel(onStand, heading);
+  tractor->transform().find("Trolly")->gameObject().setActive(false);  // the stand shows the tractor alone
   GameObject* fork = buildForkliftModel(onStand, heading);
   GameObject* excavator = buildExcavatorModel("Model_Excavator", onStand, heading);
   GameObject* truck = buildDumpTruckModel(onStand, heading);
+  parkOnStand(tractor);
   parkOnStand(fork);
   parkOnStand(excavator);
   parkOnStand(truck);

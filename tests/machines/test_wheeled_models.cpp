@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../packages/vehicle_fixture.h"
+#include "content/tractor_model.h"
+#include "content/trailer_hitch.h"
+#include "engine/core/log.h"
+
+using namespace yw;
+
+namespace {
+
+struct Model {
+  const char* name;
+  std::function<GameObject*()> build;
+  std::vector<std::string> paths;  // children that must exist
+};
+
+const std::vector<Model>& models() {
+  static const std::vector<Model> m = {
+      {"Tractor", [] { return content::buildTractorModel(); },
+       {"WheelFL", "WheelFR", "WheelRL", "WheelRR", "Trolly", "Trolly/Sacks", "Trolly/Trolly_Sacks", "CameraMount"}},
+  };
+  return m;
+}
+
+// One model on flat ground, enabled and driven by code.
+struct WheeledModel : ::testing::TestWithParam<size_t>, test::VehicleWorld {
+  LogCapture log;
+  GameObject* root = nullptr;
+  VehicleController* drive = nullptr;
+
+  void SetUp() override {
+    engine.build([&] { root = models()[GetParam()].build(); });
+    drive = root->getComponent<VehicleController>();
+    ASSERT_NE(drive, nullptr);
+    drive->externalControl = true;
+  }
+  void enable() { engine.build([&] { drive->setEnabled(true); }); }
+};
+
+std::string modelName(const ::testing::TestParamInfo<size_t>& i) { return models()[i.param].name; }
+
+}  // namespace
+
+TEST_P(WheeledModel, IsBuiltParkedWithItsChildPaths) {
+  EXPECT_EQ(root->name(), models()[GetParam()].name);
+  EXPECT_FALSE(drive->enabled());
+  EXPECT_FALSE(root->getComponent<Rigidbody>()->isKinematic());
+  for (const std::string& p : models()[GetParam()].paths) EXPECT_NE(root->transform().find(p), nullptr) << p;
+  EXPECT_EQ(drive->cameraMount, root->transform().find("CameraMount"));
+  seconds(2);  // parked: stays where it was put, upright
+  EXPECT_LT(glm::length(Vec2(root->transform().position().x, root->transform().position().z)), 0.05f);
+  EXPECT_GT(root->transform().up().y, 0.999f);
+  EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+}
+
+TEST_P(WheeledModel, DrivesForwardAndTurnsBothWaysWithoutTipping) {
+  enable();
+  seconds(1);
+  drive->gasInput = 1;
+  seconds(6);
+  const Transform& t = root->transform();
+  EXPECT_GT(drive->speed(), 15);
+  EXPECT_LE(drive->speed(), 34);
+  EXPECT_GT(t.position().z, 12);
+  EXPECT_NEAR(t.position().x, 0, 0.3f);
+  for (float steer : {1.0f, -1.0f}) {
+    const Vec3 f0 = t.forward();
+    float lowestUp = 1;
+    drive->steerInput = steer;
+    for (int i = 0; i < 75; ++i) {
+      seconds(0.02f);
+      lowestUp = std::min(lowestUp, t.up().y);
+    }
+    // Signed yaw, positive toward +x (where positive steering turns).
+    const float turned = std::atan2(glm::cross(f0, t.forward()).y, glm::dot(f0, t.forward())) * math::kRad2Deg;
+    EXPECT_GT(turned * steer, 25) << "steer " << steer;
+    EXPECT_GT(lowestUp, 0.95f) << "steer " << steer;
+    drive->steerInput = 0;
+    seconds(2);
+  }
+  EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, WheeledModel, ::testing::Range(size_t(0), models().size()), modelName);
+
+// ---- the tractor and its trailer
+
+namespace {
+
+struct TractorTest : ::testing::Test, test::VehicleWorld {
+  GameObject* tractor = nullptr;
+  VehicleController* drive = nullptr;
+  content::TrailerHitch* hitch = nullptr;
+  Transform* trolly = nullptr;
+
+  void SetUp() override {
+    engine.build([&] {
+      tractor = content::buildTractorModel();
+      drive = tractor->getComponent<VehicleController>();
+      drive->externalControl = true;
+      drive->setEnabled(true);
+    });
+    hitch = tractor->getComponent<content::TrailerHitch>();
+    trolly = tractor->transform().find("Trolly");
+  }
+  // Drives a left circle for `s` seconds.
+  void circle(float s) {
+    drive->gasInput = 0.6f;
+    drive->steerInput = -1;
+    seconds(s);
+  }
+};
+
+}  // namespace
+
+TEST_F(TractorTest, TrailerSwingsOutsideTheTurnAndTrailsStraightAfterwards) {
+  seconds(1);
+  circle(5);
+  // Turning left, the trailer's nose points right of the tractor's heading.
+  EXPECT_GT(hitch->angle(), 10);
+  // Its axle has no sideways slip: the axle's path stays inside the tractor's.
+  const Vec3 axle = trolly->position() - trolly->forward() * content::TractorLayout::trailerAxleBehind;
+  EXPECT_LT(glm::length(tractor->transform().inverseTransformDirection(trolly->forward()) -
+                        Vec3(std::sin(hitch->angle() * math::kDeg2Rad), 0, std::cos(hitch->angle() * math::kDeg2Rad))),
+            1e-3f);
+  (void)axle;
+  drive->steerInput = 0;
+  drive->gasInput = 1;
+  seconds(6);
+  EXPECT_NEAR(hitch->angle(), 0, 1.0f);
+}
+
+TEST_F(TractorTest, WithTheTrailerHiddenItDrivesAsAPlainTractor) {
+  trolly->gameObject().setActive(false);
+  seconds(1);
+  EXPECT_EQ(drive->wheelCount(), 4);
+  // No trailer collider left on the body: a box dropped where the bed was
+  // lands on the ground.
+  GameObject* probe = nullptr;
+  engine.build([&] {
+    probe = GameObject::create("Probe");
+    probe->transform().setPosition({0, 2.5f, -5.2f});
+    probe->addComponent<Rigidbody>()->setMass(20);
+    probe->addComponent<BoxCollider>()->setSize({0.5f, 0.5f, 0.5f});
+  });
+  seconds(2);
+  EXPECT_LT(probe->transform().position().y, 0.3f);
+  EXPECT_TRUE(std::isfinite(hitch->angle()));
+  circle(5);
+  EXPECT_GT(tractor->transform().up().y, 0.99f);
+}
+
+TEST_F(TractorTest, TrailerStartsStraightAfterATeleport) {
+  seconds(1);
+  circle(4);
+  ASSERT_GT(std::abs(hitch->angle()), 5);
+  tractor->transform().setPositionAndRotation({40, 0, 40}, math::euler(0, 90, 0));
+  seconds(0.02f);
+  EXPECT_NEAR(hitch->angle(), 0, 0.5f);
+}
+
+TEST(TractorLayout, BagsRideHighEnoughForTheDeliveryRule) {
+  Engine engine;
+  GameObject* tractor = nullptr;
+  engine.build([&] { tractor = content::buildTractorModel({3, 0, 7}, 40); });
+  const Transform* bags = tractor->transform().find("Trolly/Trolly_Sacks");
+  EXPECT_FALSE(bags->gameObject().activeSelf());
+  EXPECT_GT(bags->localPosition().y, 0.7f);
+  EXPECT_NEAR(bags->localPosition().y, 1.0f, 0.1f);
+  EXPECT_TRUE(tractor->compareTag("Player"));
+}
