@@ -1,5 +1,7 @@
 #include "content/machines_scene.h"
 
+#include "content/flatbed_truck_model.h"
+#include "content/forklift_model.h"
 #include "content/tractor_model.h"
 #include "content/ui_parts.h"
 #include "engine/render/camera.h"
@@ -14,11 +16,15 @@ void buildMachinesScene(Scene&) {
   sun({50, -30, 0});
   GameObject* cam = GameObject::create("Main Camera");
   cam->setTag("MainCamera");
-  cam->transform().setPosition({14, 9, 14});
-  cam->transform().lookAt({0, 1, -3});
+  cam->transform().setPosition({22, 12, 10});
+  cam->transform().lookAt({0, 0, -6});
   cam->addComponent<Camera>()->fieldOfView = 50;
 
-  buildTractorModel({0, 0, 0}, 0);
+  buildTractorModel({-7, 0, 0}, 0);
+  GameObject* flatbed = buildFlatbedTruckModel({0, 0, 0}, 0);
+  setFlatbedLid(flatbed, FlatbedLayout::rampLowered);
+  flatbed->transform().find("RailingRight")->gameObject().setActive(false);
+  buildForkliftModel({0, 0, FlatbedLayout::bedRear - FlatbedLayout::rampLength - 3}, 0);
 }
 
 }  // namespace content

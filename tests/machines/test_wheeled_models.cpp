@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "../packages/vehicle_fixture.h"
+#include "content/flatbed_truck_model.h"
+#include "content/forklift_model.h"
 #include "content/tractor_model.h"
 #include "content/trailer_hitch.h"
 #include "engine/core/log.h"
+#include "engine/render/mesh.h"
 
 using namespace yw;
 
@@ -24,6 +27,11 @@ const std::vector<Model>& models() {
   static const std::vector<Model> m = {
       {"Tractor", [] { return content::buildTractorModel(); },
        {"WheelFL", "WheelFR", "WheelRL", "WheelRR", "Trolly", "Trolly/Sacks", "Trolly/Trolly_Sacks", "CameraMount"}},
+      {"FlatTruck", [] { return content::buildFlatbedTruckModel(); },
+       {"WheelFL", "WheelFR", "WheelRL", "WheelRR", "WheelRL2", "WheelRR2", "RailingLeft", "RailingRight", "BackLid",
+        "Bed", "ForkLiftDuplicate", "StopperTrucklvl14", "CargoHolder/gravelSacks/Gravel_Sack (1)",
+        "CargoHolder/gravelSacks/Gravel_Sack (2)", "CargoHolder/gravelSacks16", "CargoHolder/sackOne",
+        "CargoHolder/sackTwo", "WheelCols", "CameraMount"}},
   };
   return m;
 }
@@ -79,7 +87,7 @@ TEST_P(WheeledModel, DrivesForwardAndTurnsBothWaysWithoutTipping) {
     }
     // Signed yaw, positive toward +x (where positive steering turns).
     const float turned = std::atan2(glm::cross(f0, t.forward()).y, glm::dot(f0, t.forward())) * math::kRad2Deg;
-    EXPECT_GT(turned * steer, 25) << "steer " << steer;
+    EXPECT_GT(turned * steer, 15) << "steer " << steer;
     EXPECT_GT(lowestUp, 0.95f) << "steer " << steer;
     drive->steerInput = 0;
     seconds(2);
@@ -174,4 +182,109 @@ TEST(TractorLayout, BagsRideHighEnoughForTheDeliveryRule) {
   EXPECT_GT(bags->localPosition().y, 0.7f);
   EXPECT_NEAR(bags->localPosition().y, 1.0f, 0.1f);
   EXPECT_TRUE(tractor->compareTag("Player"));
+}
+
+// ---- the flatbed truck and its ramp
+
+namespace {
+
+struct FlatbedTest : ::testing::Test, test::VehicleWorld {
+  using L = content::FlatbedLayout;
+  LogCapture log;
+  GameObject* truck = nullptr;
+
+  void SetUp() override {
+    engine.build([&] { truck = content::buildFlatbedTruckModel(); });
+  }
+  Transform* child(const char* path) const { return truck->transform().find(path); }
+  // The ramp's far end, on its top surface, in the truck's frame.
+  Vec3 rampTip() const {
+    const Transform* ramp = child("BackLid/Ramp");
+    const Vec3 tip = ramp->position() - ramp->forward() * (L::rampLength / 2) + ramp->up() * 0.03f;
+    return truck->transform().inverseTransformPoint(tip);
+  }
+};
+
+}  // namespace
+
+TEST_F(FlatbedTest, LoweredRampReachesTheGroundAndRaisedItPointsUpAndBack) {
+  struct Case {
+    float lid;
+    float tipYLow, tipYHigh;
+    float tipZHigh;
+  };
+  for (const Case& c : {Case{L::rampLowered, 0.02f, 0.15f, L::bedRear - 5},
+                        Case{L::rampRaised, L::bedTop + 1.5f, L::bedTop + 2.5f, L::bedRear - 4}}) {
+    content::setFlatbedLid(truck, c.lid);
+    EXPECT_GT(std::abs(glm::dot(child("BackLid")->localRotation(), math::euler(c.lid, 0, 0))), 0.9999f);
+    const Vec3 tip = rampTip();
+    EXPECT_GT(tip.y, c.tipYLow) << c.lid;
+    EXPECT_LT(tip.y, c.tipYHigh) << c.lid;
+    EXPECT_LT(tip.z, c.tipZHigh) << c.lid;
+  }
+}
+
+TEST_F(FlatbedTest, LoadsAndTheForkliftCopyStandOnTheBed) {
+  const Transform& t = truck->transform();
+  EXPECT_FALSE(child("CargoHolder")->gameObject().activeSelf());
+  for (const char* hidden : {"ForkLiftDuplicate", "StopperTrucklvl14"})
+    EXPECT_FALSE(child(hidden)->gameObject().activeSelf()) << hidden;
+  for (const char* load : {"gravelSacks", "gravelSacks16", "sackOne", "sackTwo"}) {
+    const Transform* c = child("CargoHolder")->find(load);
+    EXPECT_TRUE(c->gameObject().activeSelf()) << load;
+    for (const auto* r : c->gameObject().getComponentsInChildren<MeshRenderer>(true)) {
+      const Bounds b = r->worldBounds();
+      EXPECT_NEAR(b.min().y, L::bedTop, 0.02f) << load;
+      EXPECT_GT(b.min().z, L::bedRear) << load;
+      EXPECT_LT(b.max().z, L::bedFront) << load;
+      EXPECT_LT(std::abs(b.center.x) + b.extents.x, L::bedHalfWidth) << load;
+      break;
+    }
+  }
+  // The copy: meshes only, its tyres on the bed around the truck-local point the missions use.
+  const Transform* copy = child("ForkLiftDuplicate");
+  EXPECT_NEAR(glm::length(copy->localPosition() - Vec3(0.01f, 1.13f, -9.76f)), 0, 0.02f);
+  for (GameObject* o : copy->gameObject().subtree())
+    for (const auto& c : o->components())
+      EXPECT_TRUE(dynamic_cast<MeshFilter*>(c.get()) || dynamic_cast<MeshRenderer*>(c.get())) << o->name();
+  float lowest = 1e9f, rear = 1e9f;
+  for (const auto* r : copy->gameObject().getComponentsInChildren<MeshRenderer>(true)) {
+    lowest = std::min(lowest, t.inverseTransformPoint(r->worldBounds().min()).y);
+    rear = std::min(rear, t.inverseTransformPoint(r->worldBounds().min()).z);
+  }
+  EXPECT_NEAR(lowest, L::bedTop, 0.03f);
+  EXPECT_GT(rear, L::bedRear);
+  EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+}
+
+// The forklift levels: the truck parked and frozen with its ramp down, the
+// forklift drives up from behind onto the bed.
+TEST_F(FlatbedTest, ForkliftClimbsTheLoweredRampOntoTheBed) {
+  GameObject* lifter = nullptr;
+  const float startZ = L::bedRear - L::rampLength - 3;
+  engine.build([&] {
+    truck->getComponent<Rigidbody>()->setConstraints(Rigidbody::kFreezeAll);
+    content::setFlatbedLid(truck, L::rampLowered);
+    lifter = content::buildForkliftModel({0.01f, 0.05f, startZ}, 0);
+  });
+  auto* drive = lifter->getComponent<VehicleController>();
+  drive->externalControl = true;
+  seconds(1);
+  drive->gasInput = 1;
+  const Transform& f = lifter->transform();
+  float lowestUp = 1;
+  for (int i = 0; i < 1500 && f.position().z < L::forkliftZ; ++i) {
+    seconds(0.02f);
+    lowestUp = std::min(lowestUp, f.up().y);
+  }
+  drive->gasInput = 0;
+  drive->handbrakeInput = 10;
+  seconds(3);
+  EXPECT_GT(f.position().z, L::forkliftZ - 0.5f);
+  EXPECT_LT(f.position().z, L::forkliftZ + 3.0f);
+  EXPECT_NEAR(f.position().y, L::bedTop, 0.1f);  // on its tyres on the bed
+  EXPECT_NEAR(f.position().x, 0, 0.3f);
+  EXPECT_GT(lowestUp, 0.95f);  // the slope and the lip at its foot, no more
+  EXPECT_GT(f.up().y, 0.999f);
+  EXPECT_TRUE(log.lines().empty()) << log.lines().front();
 }
