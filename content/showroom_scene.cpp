@@ -5,6 +5,7 @@
 #include "content/dump_truck_model.h"
 #include "content/excavator_model.h"
 #include "content/forklift_model.h"
+#include "content/machine_paints.h"
 #include "content/tractor_model.h"
 #include "content/ui_parts.h"
 #include "engine/physics/rigidbody.h"
@@ -51,22 +52,6 @@ Button* actionButton(const std::string& name, Transform* canvas, Vec2 pos, Color
   return b->addComponent<Button>();
 }
 
-// Paint 1 is each model's own colour; 2 and 3 are the alternatives.
-void paintParts(YardworksPlayerManager* m) {
-  const Color excavator[3] = {Color::rgb(242, 176, 22), Color::rgb(200, 40, 30), Color::rgb(40, 90, 190)};
-  const Color fork[3] = {Color::rgb(242, 140, 24), Color::rgb(30, 130, 70), Color::rgb(220, 220, 225)};
-  const Color truck[3] = {Color::rgb(214, 168, 30), Color::rgb(230, 230, 235), Color::rgb(200, 40, 30)};
-  m->excMat1 = paint(excavator[0], "ExcavatorPaint1");
-  m->excMat2 = paint(excavator[1], "ExcavatorPaint2");
-  m->excMat3 = paint(excavator[2], "ExcavatorPaint3");
-  m->forkMat1 = paint(fork[0], "ForkPaint1");
-  m->forkMat2 = paint(fork[1], "ForkPaint2");
-  m->forkMat3 = paint(fork[2], "ForkPaint3");
-  m->truckMat1 = paint(truck[0], "TruckPaint1");
-  m->truckMat2 = paint(truck[1], "TruckPaint2");
-  m->truckMat3 = paint(truck[2], "TruckPaint3");
-}
-
 }  // namespace
 
 void buildShowroomScene(Scene&) {
@@ -102,32 +87,19 @@ void buildShowroomScene(Scene&) {
   m->forkLifter = fork;
   m->excavator = excavator;
   m->truck = truck;
-  Transform* f = &fork->transform();
-  m->forkObject = &f->find("Body")->gameObject();
-  m->forkObject2 = &f->find("Cabin")->gameObject();
-  m->forkObject3 = &f->find("Mast")->gameObject();
-  Transform* table = excavator->transform().find("Armature/TurnAxis");
-  Transform* boom = table->find("Bone.001/BoomAxis");
-  Transform* arm = boom->find("Bone.003/ArmAxis");
-  GameObject* const exc[9] = {
-      &table->find("Cube")->gameObject(),
-      &table->find("Vert.009")->gameObject(),
-      &boom->find("Cube.010")->gameObject(),
-      &arm->find("Vert.001")->gameObject(),
-      &arm->find("ArmAxis.002/ArmAxis.003/BucketAxis/Vert.002")->gameObject(),
-      &table->find("BoomBase")->gameObject(),
-      &excavator->transform().find("CarBody")->gameObject(),
-      &excavator->transform().find("TrackLeft/TrackLeftFrame")->gameObject(),
-      &excavator->transform().find("TrackRight/TrackRightFrame")->gameObject(),
-  };
+  const auto forkParts = forkliftPaintParts(fork);
+  m->forkObject = forkParts[0];
+  m->forkObject2 = forkParts[1];
+  m->forkObject3 = forkParts[2];
+  const auto exc = excavatorPaintParts(excavator);
   GameObject** excFields[9] = {&m->excObject,  &m->excObject2, &m->excObject3, &m->excObject4, &m->excObject5,
                                &m->excObject6, &m->excObject7, &m->excObject8, &m->excObject9};
-  for (int i = 0; i < 9; ++i) *excFields[i] = exc[i];
-  Transform* t = &truck->transform();
-  m->truckObject = &t->find("Cab")->gameObject();
-  m->truckObject2 = &t->find("BedPivot/Bed")->gameObject();
-  m->truckObject3 = &t->find("Chassis")->gameObject();
-  paintParts(m);
+  for (int i = 0; i < 9; ++i) *excFields[i] = exc[size_t(i)];
+  const auto truckParts = dumpTruckPaintParts(truck);
+  m->truckObject = truckParts[0];
+  m->truckObject2 = truckParts[1];
+  m->truckObject3 = truckParts[2];
+  setMachinePaints(*m);
 
   GameObject* canvasObj = GameObject::create("Canvas");
   canvasObj->addComponent<RectTransform>();
