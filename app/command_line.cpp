@@ -3,11 +3,18 @@
 #include <charconv>
 #include <cmath>
 
+#include "autopilot/level_id.h"
+
 namespace app {
 namespace {
 
 ParseResult fail(const std::string& what) {
   return {std::nullopt, 2, "yardworks: " + what + "\nRun 'yardworks --help' for usage."};
+}
+
+// Level errors are one line: what was wrong and what is accepted.
+ParseResult failLevel(const std::string& what) {
+  return {std::nullopt, 2, "yardworks: " + what + " (" + autopilot::LevelId::accepted() + ")"};
 }
 
 bool parseInt(const std::string& s, int& out) {
@@ -44,6 +51,11 @@ std::string usage() {
          "  --size WxH          window or frame size in pixels (default 1280x720)\n"
          "  --script FILE       play scripted input (see docs/script-format.md)\n"
          "  --angles            log the excavator's joint angles once per simulated second\n"
+         "  --level ID          play level ID (L0..L26, A0..A9, M0..M9): writes its keys, starts the mission scene\n"
+         "  --tutorial          with --level: keep \"TutorialSet\" as stored (else it is set to 1)\n"
+         "  --autopilot         with --level: play the level to its end, print one result line\n"
+         "                      (exit 0 complete, 1 failed or timeout; see docs/autopilot.md)\n"
+         "  --dump-state FILE   write a JSON snapshot of the scene at the end of the run\n"
          "  --help              show this help\n"
          "\n"
          "Keys in the window: F1 debug overlay, F11 fullscreen.\n";
@@ -81,9 +93,11 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       arg = arg.substr(0, eq);
       inlineValue = true;
     }
-    const bool flag = arg == "--headless" || arg == "--offline" || arg == "--angles";
+    const bool flag = arg == "--headless" || arg == "--offline" || arg == "--angles" || arg == "--tutorial" ||
+                      arg == "--autopilot";
     const bool takesValue = arg == "--frames" || arg == "--dt" || arg == "--scene" || arg == "--data-dir" ||
-                            arg == "--screenshot" || arg == "--size" || arg == "--script";
+                            arg == "--screenshot" || arg == "--size" || arg == "--script" || arg == "--level" ||
+                            arg == "--dump-state";
     if (!flag && !takesValue) return fail("unknown option '" + arg + "'");
     if (flag && inlineValue) return fail(arg + " takes no value");
     if (takesValue && !inlineValue) {
@@ -96,6 +110,17 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       cl.offline = true;
     } else if (arg == "--angles") {
       cl.angles = true;
+    } else if (arg == "--tutorial") {
+      cl.tutorial = true;
+    } else if (arg == "--autopilot") {
+      cl.autopilot = true;
+    } else if (arg == "--level") {
+      if (!autopilot::LevelId::parse(value))
+        return failLevel("unknown level '" + value + "'");
+      cl.level = value;
+    } else if (arg == "--dump-state") {
+      if (value.empty() || value.back() == '/') return fail("--dump-state needs a file name");
+      cl.dumpState = value;
     } else if (arg == "--frames") {
       if (!parseInt(value, cl.frames) || cl.frames < 1)
         return fail("--frames needs a whole number of at least 1, got '" + value + "'");
@@ -124,6 +149,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       cl.height = h;
     }
   }
+  if (cl.level.empty() && (cl.autopilot || cl.tutorial))
+    return failLevel(std::string(cl.autopilot ? "--autopilot" : "--tutorial") + " needs --level ID");
+  if (!cl.level.empty() && !cl.scene.empty())
+    return fail("--level starts the mission scene; give --level or --scene, not both");
   if (cl.subcommand.empty() && !cl.screenshot.empty() && cl.screenshot.back() == '/')
     return fail("--screenshot needs a file name, got the folder '" + cl.screenshot + "'");
   return {cl, 0, ""};

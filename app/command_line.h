@@ -2,6 +2,7 @@
 // The yardworks command line:
 //   yardworks [--headless] [--frames N] [--dt S] [--scene NAME|INDEX] [--data-dir DIR]
 //             [--offline] [--screenshot FILE] [--size WxH] [--script FILE] [--angles]
+//             [--level ID [--tutorial] [--autopilot]] [--dump-state FILE]
 //   yardworks [--data-dir DIR] prefs list | get KEY | set KEY VALUE | set-string KEY VALUE
 //   yardworks [--data-dir DIR] analytics tail [N]
 // Options take their value as the next argument or after '='.
@@ -22,6 +23,10 @@ struct CommandLine {
   int width = 1280, height = 720;
   std::string script;
   bool angles = false;  // log the excavator's joint angles once per simulated second
+  std::string level;       // L0..L26, A0..A9, M0..M9: write its keys, start the mission scene
+  bool tutorial = false;   // with --level: leave "TutorialSet" as stored
+  bool autopilot = false;  // with --level: play it to its end, print one result line
+  std::string dumpState;   // write a JSON snapshot of the scene here at the end of the run
   std::string subcommand;  // "prefs" or "analytics"; empty: run the game
   std::vector<std::string> subcommandArgs;
 

@@ -3,11 +3,19 @@
 #include <SDL2/SDL.h>
 
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
 #include "app/debug_overlay.h"
+#include "app/state_dump.h"
+#include "autopilot/autopilot.h"
+#include "autopilot/kind_registry.h"
+#include "autopilot/level_plan.h"
+#include "autopilot/plan_reader.h"
+#include "content/level_file.h"
 #include "content/scene_registry.h"
 #include "content/yard_scene.h"
 #include "engine/audio/audio_system.h"
@@ -28,6 +36,8 @@ namespace {
 
 // The start-up scene: splash or consent, then the menu.
 constexpr const char* kDefaultScene = "0";
+// What the menus load for a level.
+constexpr const char* kMissionScene = "2";
 
 // The scene to start: a build index or a name; empty when neither is known.
 std::string resolveScene(const yw::Engine& engine, const std::string& wanted) {
@@ -48,9 +58,41 @@ std::string sceneList(const yw::Engine& engine) {
   return s;
 }
 
+// The level's autopilot kind from its level file; null with the message printed.
+std::unique_ptr<autopilot::PilotKind> loadKind(const autopilot::LevelId& id, const std::string& dir) {
+  std::string error;
+  auto plan = autopilot::LevelPlan::load(id, dir, &error);
+  if (!plan) {
+    std::cerr << "yardworks: " << error << "\n";
+    return nullptr;
+  }
+  try {
+    return autopilot::KindRegistry::make(autopilot::PlanReader(plan->entry(), plan->file(), plan->pointer()));
+  } catch (const autopilot::PlanError& e) {
+    std::cerr << "yardworks: " << e.what() << "\n";
+    return nullptr;
+  }
+}
+
+// The end of a run: the snapshot, then the autopilot's line. Returns the
+// exit status for an autopilot run, or `status` as it was.
+int finishRun(yw::Engine& engine, const CommandLine& o, autopilot::Autopilot* pilot, long long wallMs, int status) {
+  if (!o.dumpState.empty()) {
+    std::string error;
+    if (!writeSceneState(engine, o.dumpState, &error)) {
+      std::cerr << "yardworks: --dump-state: " << error << "\n";
+      if (status == 0) status = 1;
+    }
+  }
+  if (!pilot) return status;
+  pilot->giveUp();  // a no-op once it has a result
+  std::cout << pilot->resultLine(wallMs) << std::endl;
+  return pilot->result() == autopilot::Autopilot::Result::Complete ? status : 1;
+}
+
 }  // namespace
 
-int runGame(const CommandLine& o) {
+int runGame(const CommandLine& o, const RunHooks& hooks) {
   if (o.headless) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -77,9 +119,27 @@ int runGame(const CommandLine& o) {
     }
   }
 
+  // A level: its autopilot plan is checked before anything is written or built.
+  std::optional<autopilot::LevelId> level;
+  std::unique_ptr<autopilot::PilotKind> kind;
+  if (!o.level.empty()) {
+    level = autopilot::LevelId::parse(o.level);
+    if (!level) {
+      std::cerr << "yardworks: unknown level '" << o.level << "': " << autopilot::LevelId::accepted() << "\n";
+      return 2;
+    }
+    if (o.autopilot) {
+      kind = loadKind(*level, hooks.levelsDir.empty() ? content::levelsDir() : hooks.levelsDir);
+      if (!kind) return 2;
+    }
+    level->writeKeys(o.tutorial);
+  }
+
   yw::Engine engine;
   content::registerScenes(engine);
-  const std::string scene = resolveScene(engine, o.scene.empty() ? kDefaultScene : o.scene);
+  if (hooks.registerScenes) hooks.registerScenes(engine);
+  const std::string wanted = level ? kMissionScene : o.scene.empty() ? kDefaultScene : o.scene;
+  const std::string scene = resolveScene(engine, wanted);
   if (scene.empty()) {
     std::cerr << "yardworks: no scene '" << o.scene << "'. Scenes:\n" << sceneList(engine);
     return 2;
@@ -115,20 +175,43 @@ int runGame(const CommandLine& o) {
   yw::GameObject::dontDestroyOnLoad(overlayObj);
   auto* overlay = overlayObj->addComponent<DebugOverlay>();
 
+  std::unique_ptr<autopilot::Autopilot> pilot;
+  if (kind) pilot = std::make_unique<autopilot::Autopilot>(*level, std::move(kind), input);
+
   engine.loadSceneNow(scene);
+  const auto wallStart = std::chrono::steady_clock::now();
+  auto wallMs = [&] {
+    return (long long)std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                             wallStart)
+        .count();
+  };
 
   if (o.headless) {
-    const int frames = o.frames > 0 ? o.frames : CommandLine::kDefaultHeadlessFrames;
+    // An autopilot run without --frames goes on until its result.
+    const long long frames = o.frames > 0 ? o.frames : pilot ? -1 : CommandLine::kDefaultHeadlessFrames;
     const float dt = o.dt > 0 ? o.dt : 1.0f / 60;
-    for (int i = 0; i < frames && !yw::platform::quitRequested(); ++i) {
+    for (long long i = 0; (frames < 0 || i < frames) && !yw::platform::quitRequested(); ++i) {
       if (i == frames - 1 && !o.screenshot.empty()) rs->requestScreenshot(o.screenshot);
       engine.frame(dt);
+      if (pilot) {
+        pilot->afterFrame();
+        if (pilot->finished()) break;
+      }
     }
+    int status = 0;
     if (!o.screenshot.empty()) {
-      if (!rs->lastScreenshotOk()) return 1;
-      std::cout << "screenshot: " << std::filesystem::absolute(o.screenshot).string() << "\n";
+      // A run the autopilot ended early draws its screenshot now.
+      if (pilot && pilot->finished() && !rs->lastScreenshotOk()) {
+        rs->requestScreenshot(o.screenshot);
+        engine.frame(dt);
+      }
+      if (!rs->lastScreenshotOk()) {
+        status = 1;
+      } else {
+        std::cout << "screenshot: " << std::filesystem::absolute(o.screenshot).string() << "\n";
+      }
     }
-    return 0;
+    return finishRun(engine, o, pilot.get(), wallMs(), status);
   }
 
   // Desktop: real time, until the window closes, the game quits or --frames runs out.
@@ -152,10 +235,13 @@ int runGame(const CommandLine& o) {
     if (o.dt > 0) dt = o.dt;
     if (dt > 0.25f) dt = 0.25f;  // a stall (window drag, breakpoint) is not replayed
     const bool lastFrame = o.frames > 0 && i == o.frames - 1;
-    if (!o.screenshot.empty() && (lastFrame || !running)) rs->requestScreenshot(o.screenshot);
+    const bool pilotDone = pilot && pilot->finished();
+    if (!o.screenshot.empty() && (lastFrame || !running || pilotDone)) rs->requestScreenshot(o.screenshot);
     engine.frame(dt);
+    if (pilotDone) break;
+    if (pilot) pilot->afterFrame();
   }
-  return !o.screenshot.empty() && !rs->lastScreenshotOk() ? 1 : 0;
+  return finishRun(engine, o, pilot.get(), wallMs(), !o.screenshot.empty() && !rs->lastScreenshotOk() ? 1 : 0);
 }
 
 }  // namespace app

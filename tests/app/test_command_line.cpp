@@ -54,6 +54,41 @@ TEST(CommandLine, UnknownFlagsAndBadValuesExitTwoNamingTheProblem) {
   }
 }
 
+TEST(CommandLine, LevelRunnerFlags) {
+  auto r = parseCommandLine({"--headless", "--level", "A7", "--autopilot", "--tutorial", "--dump-state=s.json"});
+  ASSERT_TRUE(r.options) << r.message;
+  EXPECT_EQ(r.options->level, "A7");
+  EXPECT_TRUE(r.options->autopilot);
+  EXPECT_TRUE(r.options->tutorial);
+  EXPECT_EQ(r.options->dumpState, "s.json");
+  // The snapshot goes with any run.
+  r = parseCommandLine({"--scene", "yard", "--dump-state", "s.json"});
+  ASSERT_TRUE(r.options) << r.message;
+  EXPECT_TRUE(r.options->level.empty());
+
+  struct Case {
+    std::vector<std::string> args;
+    std::string mentions;
+  };
+  const Case cases[] = {
+      {{"--autopilot"}, "--autopilot needs --level ID (accepted are L0..L26, A0..A9 and M0..M9)"},
+      {{"--tutorial"}, "--tutorial needs --level ID"},
+      {{"--level", "L27", "--autopilot"}, "unknown level 'L27' (accepted are L0..L26, A0..A9 and M0..M9)"},
+      {{"--level", "level3"}, "unknown level 'level3'"},
+      {{"--level", "L3", "--scene", "yard"}, "not both"},
+      {{"--level"}, "--level needs a value"},
+      {{"--dump-state", "out/"}, "--dump-state needs a file name"},
+  };
+  for (const Case& c : cases) {
+    r = parseCommandLine(c.args);
+    EXPECT_FALSE(r.options) << c.args[0];
+    EXPECT_EQ(r.exitCode, 2) << c.args[0];
+    EXPECT_NE(r.message.find(c.mentions), std::string::npos) << r.message;
+  }
+  // A level error is one line.
+  EXPECT_EQ(parseCommandLine({"--level", "Z1"}).message.find('\n'), std::string::npos);
+}
+
 TEST(CommandLine, HelpIsUsageWithExitZero) {
   auto r = parseCommandLine({"--frames", "3", "--help"});
   EXPECT_FALSE(r.options);

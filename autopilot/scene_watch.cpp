@@ -1,0 +1,117 @@
+#include "autopilot/scene_watch.h"
+
+#include "engine/render/screen.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "game/menus/GamePlayLinks.h"
+#include "game/menus/LevelTimer.h"
+#include "packages/vehicles/vehicle_controller.h"
+#include "packages/vehicles/vehicle_scene_manager.h"
+
+namespace autopilot {
+
+namespace {
+
+template <class Fn>
+void walk(yw::GameObject& o, const Fn& fn) {
+  fn(o);
+  for (yw::Transform* c : o.transform().children()) walk(c->gameObject(), fn);
+}
+
+template <class Fn>
+void walkScene(const Fn& fn) {
+  yw::Engine& e = yw::Engine::current();
+  for (yw::Scene* s : {&e.activeScene(), &e.persistentScene()})
+    for (yw::GameObject* root : s->roots()) walk(*root, fn);
+}
+
+// A timer that tells its limit and count is read; one that does not reads as
+// found with no limit.
+template <class T>
+SceneWatch::Timer readTimer(const T& t) {
+  SceneWatch::Timer r;
+  r.found = true;
+  if constexpr (requires { t.limit(); }) r.limit = float(t.limit());
+  if constexpr (requires { t.count(); }) {
+    r.count = float(t.count());
+  } else if (yw::GamePlayLinks::current) {
+    r.count = float(yw::GamePlayLinks::current->currentLevelTime);
+  }
+  return r;
+}
+
+}  // namespace
+
+int SceneWatch::watch(std::string name) {
+  slots_.push_back({std::move(name), {}});
+  lastSearch_ = -kRetryFrames;  // find it at the next refresh
+  return int(slots_.size()) - 1;
+}
+
+void SceneWatch::refresh(long long frame) {
+  bool missing = false;
+  for (Slot& s : slots_) {
+    std::erase_if(s.objects, [](const yw::WeakRef<yw::GameObject>& o) { return !o || o->destroyed(); });
+    missing = missing || s.objects.empty();
+  }
+  if (!missing || frame - lastSearch_ < kRetryFrames) return;
+  lastSearch_ = frame;
+  walkScene([&](yw::GameObject& o) {
+    for (Slot& s : slots_) {
+      if (o.name() != s.name || o.destroyed()) continue;
+      bool known = false;
+      for (const auto& w : s.objects) known = known || w.get() == &o;
+      if (!known) s.objects.push_back(o.weak());
+    }
+  });
+}
+
+yw::GameObject* SceneWatch::shown(int slot) const {
+  if (slot < 0 || size_t(slot) >= slots_.size()) return nullptr;
+  for (const auto& w : slots_[size_t(slot)].objects)
+    if (yw::GameObject* o = w.get(); o && !o->destroyed() && o->activeInHierarchy()) return o;
+  return nullptr;
+}
+
+bool SceneWatch::visible(int slot) const { return shown(slot) != nullptr; }
+
+std::optional<yw::Vec2> SceneWatch::pressPoint(const yw::GameObject& object) {
+  auto& o = const_cast<yw::GameObject&>(object);  // the lookups below only read
+  if (!o.activeInHierarchy()) return std::nullopt;
+  const auto* button = o.getComponent<yw::Button>();
+  if (!button || !button->pressable()) return std::nullopt;
+  yw::Graphic* graphic = nullptr;
+  for (yw::Graphic* g : o.getComponentsInChildren<yw::Graphic>())
+    if (g->isActiveAndEnabled() && g->raycastTarget) {
+      graphic = g;
+      break;
+    }
+  if (!graphic) return std::nullopt;
+  const auto* rect = graphic->gameObject().getComponent<yw::RectTransform>();
+  const auto* canvas = graphic->gameObject().getComponentInParent<yw::Canvas>();
+  if (!rect || !canvas || !canvas->isActiveAndEnabled()) return std::nullopt;
+  const yw::Vec4 r = rect->canvasRect();
+  if (r.z <= 0 || r.w <= 0) return std::nullopt;
+  return canvas->toWindow({r.x + r.z * 0.5f, r.y + r.w * 0.5f}, yw::screen::width(), yw::screen::height());
+}
+
+yw::VehicleController* SceneWatch::playerVehicle() {
+  const yw::VehicleSceneManager* m = yw::VehicleSceneManager::instance();
+  return m ? m->activePlayerVehicle() : nullptr;
+}
+
+SceneWatch::Timer SceneWatch::levelTimer() {
+  const yw::LevelTimer* timer = nullptr;
+  walkScene([&](yw::GameObject& o) {
+    if (!timer && o.activeInHierarchy())
+      if (const auto* t = o.getComponent<yw::LevelTimer>(); t && t->isActiveAndEnabled()) timer = t;
+  });
+  return timer ? readTimer(*timer) : Timer{};
+}
+
+}  // namespace autopilot
