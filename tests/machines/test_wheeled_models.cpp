@@ -137,12 +137,10 @@ TEST_F(TractorTest, TrailerSwingsOutsideTheTurnAndTrailsStraightAfterwards) {
   circle(5);
   // Turning left, the trailer's nose points right of the tractor's heading.
   EXPECT_GT(hitch->angle(), 10);
-  // Its axle has no sideways slip: the axle's path stays inside the tractor's.
-  const Vec3 axle = trolly->position() - trolly->forward() * content::TractorLayout::trailerAxleBehind;
+  // The trailer is turned by exactly the swing it reports.
   EXPECT_LT(glm::length(tractor->transform().inverseTransformDirection(trolly->forward()) -
                         Vec3(std::sin(hitch->angle() * math::kDeg2Rad), 0, std::cos(hitch->angle() * math::kDeg2Rad))),
             1e-3f);
-  (void)axle;
   drive->steerInput = 0;
   drive->gasInput = 1;
   seconds(6);
