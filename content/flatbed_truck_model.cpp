@@ -18,18 +18,8 @@ namespace {
 
 using L = FlatbedLayout;
 
-struct Paints {
-  std::shared_ptr<Material> cab = paint(Color::rgb(30, 90, 170), "FlatTruckBlue");
-  std::shared_ptr<Material> frame = paint(Color::rgb(45, 46, 50), "FlatTruckFrame");
-  std::shared_ptr<Material> deck = paint(Color::rgb(120, 96, 70), "FlatTruckDeck");
-  std::shared_ptr<Material> steel = paint(Color::rgb(150, 152, 158), "FlatTruckSteel");
-  std::shared_ptr<Material> tyre = paint(Color::rgb(25, 25, 27), "Rubber");
-  std::shared_ptr<Material> rim = paint(Color::rgb(200, 200, 205), "Rim");
-  std::shared_ptr<Material> glass = paint(Color::rgb(120, 170, 200, 200), "TruckGlass");
-  std::shared_ptr<Material> lamp = paint(Color::rgb(255, 245, 200), "HeadLamp");
-  std::shared_ptr<Material> tail = paint(Color::rgb(200, 30, 25), "TailLamp");
-  std::shared_ptr<Material> amber = paint(Color::rgb(255, 150, 20), "Beacon");
-  std::shared_ptr<Material> stripe = paint(Color::rgb(230, 200, 30), "WarningYellow");
+struct Paints : TruckPaints {
+  Paints() : TruckPaints(Color::rgb(30, 90, 170), "FlatTruckBlue") {}
   std::shared_ptr<Material> pallet = paint(Color::rgb(190, 150, 95), "PalletWood");
   std::shared_ptr<Material> gravel = paint(Color::rgb(110, 110, 112), "GravelSack");
   std::shared_ptr<Material> sack = paint(Color::rgb(225, 225, 215), "CementSack");
@@ -54,33 +44,10 @@ void cabAndChassis(Transform* r, const Paints& p) {
   chassis.box({0, 0.75f, L::bedRear + 0.1f}, {2.4f, 0.25f, 0.15f});          // rear bumper
   attach(node(r, "Chassis", {0, 0, 0}), chassis, p.frame);
 
-  GameObject* cab = node(r, "Cab", {0, 0, 0});
-  PartMesh c;
-  c.box({0, 2.2f, 3.45f}, {2.5f, 2.4f, 2.3f});
-  c.box({0, 1.25f, 4.45f}, {2.5f, 0.5f, 0.3f});                             // step and grille panel
-  c.box({0, 3.5f, 3.2f}, {2.3f, 0.12f, 1.6f});                              // roof fairing
-  attach(cab, c, p.cab);
-  PartMesh grille;
-  for (int i = 0; i < 4; ++i) grille.box({0, 1.45f + 0.15f * float(i), 4.61f}, {1.6f, 0.06f, 0.03f});
-  grille.cylinder({0.9f, 1.6f, 2.2f}, {0.9f, 3.9f, 2.2f}, 0.08f);            // exhaust stack
-  grille.box({0, 3.0f, 2.25f}, {2.4f, 1.6f, 0.1f});                         // cab back wall
-  for (float x : {-1.35f, 1.35f}) grille.box({x, 2.75f, 4.4f}, {0.06f, 0.35f, 0.25f});  // mirrors
-  part(&cab->transform(), "Grille", grille, p.frame);
-  PartMesh win;
-  win.box({0, 2.75f, 4.61f}, {2.2f, 0.95f, 0.04f});
-  for (float x : {-1.26f, 1.26f}) win.box({x, 2.7f, 3.75f}, {0.04f, 0.8f, 1.2f});
-  part(r, "Windows", win, p.glass);
-
-  GameObject* lights = node(r, "Lights", {0, 0, 0});
-  PartMesh head;
-  for (float x : {-0.95f, 0.95f}) head.box({x, 1.1f, 4.62f}, {0.4f, 0.18f, 0.04f});
-  attach(lights, head, p.lamp);
+  Transform* lights = truckCab(r, p, L::cabFront, 0, {0.9f});
   PartMesh tails;
   for (float x : {-1.0f, -0.7f, 0.7f, 1.0f}) tails.box({x, 0.78f, L::bedRear + 0.02f}, {0.2f, 0.12f, 0.04f});
-  part(&lights->transform(), "TailLights", tails, p.tail);
-  PartMesh beacons;
-  for (float x : {-0.8f, 0.8f}) beacons.cylinder({x, 3.56f, 3.3f}, {x, 3.72f, 3.3f}, 0.1f);
-  part(&lights->transform(), "Beacons", beacons, p.amber);
+  part(lights, "TailLights", tails, p.tail);
 
   GameObject* deck = node(r, "Deck", {0, L::bedTop - 0.125f, zc});
   PartMesh d;
@@ -112,38 +79,13 @@ void cabAndChassis(Transform* r, const Paints& p) {
   solid(guards, "RearGuards", {0, L::bedTop - 0.3f, rearMid}, {2.4f, 0.1f, 3.0f});
 }
 
-// Posts and two rails along one side of the bed.
-void railing(Transform* r, const char* name, float x, const Paints& p) {
-  const float zc = (L::bedFront + L::bedRear) / 2, len = L::bedFront - L::bedRear - 0.3f, h = 0.7f;
-  GameObject* rail = node(r, name, {x, L::bedTop, zc});
-  PartMesh m;
-  for (float z = L::bedFront - 0.2f; z > L::bedRear; z -= 1.6f) m.box({x, L::bedTop + h / 2, z}, {0.08f, h, 0.08f});
-  m.box({x, L::bedTop + h, zc}, {0.08f, 0.08f, len});
-  m.box({x, L::bedTop + h * 0.5f, zc}, {0.06f, 0.06f, len});
-  attach(rail, m, p.steel);
-  auto* c = rail->addComponent<BoxCollider>();
-  c->setSize({0.1f, h, len});
-  c->setCenter({0, h / 2, 0});
-}
-
 // Ramp, built lowered (so the deck is laid out along the slope), then raised.
 void ramp(Transform* r, const Paints& p) {
   const Vec3 hinge{0, L::bedTop, L::bedRear};
   GameObject* lid = node(r, "BackLid", hinge, math::euler(L::rampLowered, 0, 0));
-  const float a = L::rampSlope * math::kDeg2Rad, t = 0.06f, w = L::rampHalfWidth;
-  const Vec3 down{0, -std::sin(a), -std::cos(a)}, normal{0, std::cos(a), -std::sin(a)};
-  const Quat along = math::euler(-L::rampSlope, 0, 0);
-  const Vec3 mid = hinge + down * (L::rampLength / 2) - normal * (t / 2);
-  GameObject* deck = node(&lid->transform(), "Ramp", mid, along);
-  PartMesh m;
-  m.box(mid, {2 * w, t, L::rampLength}, along);
-  for (float x : {-w, w}) m.box(mid + Vec3(x, 0, 0) + normal * 0.08f, {0.08f, 0.16f, L::rampLength}, along);
-  for (int i = 1; i < 10; ++i)  // cleats
-    m.box(hinge + down * (L::rampLength * float(i) / 10) + normal * 0.01f, {2 * w - 0.2f, 0.02f, 0.05f}, along);
-  attach(deck, m, p.steel);
-  deck->addComponent<BoxCollider>()->setSize({2 * w, t, L::rampLength});
+  rampPlate(&lid->transform(), "Ramp", hinge, 0, L::rampHalfWidth, L::rampSlope, L::rampLength, p.steel);
   PartMesh hingeM;
-  hingeM.cylinder(hinge + Vec3(-w, -0.05f, 0), hinge + Vec3(w, -0.05f, 0), 0.06f);
+  hingeM.cylinder(hinge + Vec3(-L::rampHalfWidth, -0.05f, 0), hinge + Vec3(L::rampHalfWidth, -0.05f, 0), 0.06f);
   part(&lid->transform(), "Hinge", hingeM, p.frame);
   lid->transform().setLocalRotation(math::euler(L::rampRaised, 0, 0));
 }
@@ -190,8 +132,9 @@ GameObject* buildFlatbedTruckModel(const Vec3& position, float heading) {
   Transform* r = &root->transform();
   const Paints p;
   cabAndChassis(r, p);
-  railing(r, "RailingLeft", -L::bedHalfWidth + 0.05f, p);
-  railing(r, "RailingRight", L::bedHalfWidth - 0.05f, p);
+  for (float x : {-1.0f, 1.0f})
+    sideRailing(r, x < 0 ? "RailingLeft" : "RailingRight", x * (L::bedHalfWidth - 0.05f), L::bedTop, L::bedFront,
+                L::bedRear, 0.7f, p.steel);
   ramp(r, p);
   node(r, "Bed", {0, L::bedTop, (L::bedFront + L::bedRear) / 2});
   forkliftCopy(r);

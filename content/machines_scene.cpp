@@ -2,6 +2,7 @@
 
 #include "content/flatbed_truck_model.h"
 #include "content/forklift_model.h"
+#include "content/low_loader_model.h"
 #include "content/tractor_model.h"
 #include "content/ui_parts.h"
 #include "engine/render/camera.h"
@@ -24,6 +25,8 @@ void buildMachinesScene(Scene&) {
   GameObject* flatbed = buildFlatbedTruckModel({0, 0, 0}, 0);
   setFlatbedLid(flatbed, FlatbedLayout::rampLowered);
   flatbed->transform().find("RailingRight")->gameObject().setActive(false);
+  GameObject* loader = buildLowLoaderModel({9, 0, 0}, 0);
+  loader->transform().find("excavatorDuplicate")->gameObject().setActive(true);
   buildForkliftModel({0, 0, FlatbedLayout::bedRear - FlatbedLayout::rampLength - 3}, 0);
 }
 

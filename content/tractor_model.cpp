@@ -58,8 +58,7 @@ void tractorBody(Transform* r, const Paints& p) {
   cabM.cylinder({0, 1.45f, 0.05f}, {0, 1.95f, -0.15f}, 0.04f);  // steering column
   cabM.cylinder({0, 1.95f, -0.13f}, {0, 1.99f, -0.18f}, 0.2f);
   cabM.box({0, 1.01f, 1.5f}, {1.4f, 0.12f, 0.16f});      // front axle beam
-  part(r, "Cab", cabM, p.dark);
-  (void)cab;
+  attach(cab, cabM, p.dark);
   PartMesh win;
   win.box({0, 2.05f, 0.22f}, {1.38f, 1.3f, 0.03f});
   win.box({0, 2.1f, -1.35f}, {1.38f, 1.2f, 0.03f});

@@ -7,7 +7,9 @@
 
 #include "../packages/vehicle_fixture.h"
 #include "content/flatbed_truck_model.h"
+#include "content/excavator_model.h"
 #include "content/forklift_model.h"
+#include "content/low_loader_model.h"
 #include "content/tractor_model.h"
 #include "content/trailer_hitch.h"
 #include "engine/core/log.h"
@@ -32,6 +34,9 @@ const std::vector<Model>& models() {
         "Bed", "ForkLiftDuplicate", "StopperTrucklvl14", "CargoHolder/gravelSacks/Gravel_Sack (1)",
         "CargoHolder/gravelSacks/Gravel_Sack (2)", "CargoHolder/gravelSacks16", "CargoHolder/sackOne",
         "CargoHolder/sackTwo", "WheelCols", "CameraMount"}},
+      {"LowLoader", [] { return content::buildLowLoaderModel(); },
+       {"WheelFL", "WheelFR", "WheelRL", "WheelRR", "WheelRL2", "WheelRR2", "bigTruckBackRail", "bigTruckRailing1",
+        "bigTruckRailing2", "ExcavatorOnTruck", "excavatorDuplicate", "saftyCol", "CameraMount"}},
   };
   return m;
 }
@@ -132,12 +137,10 @@ TEST_F(TractorTest, TrailerSwingsOutsideTheTurnAndTrailsStraightAfterwards) {
   circle(5);
   // Turning left, the trailer's nose points right of the tractor's heading.
   EXPECT_GT(hitch->angle(), 10);
-  // Its axle has no sideways slip: the axle's path stays inside the tractor's.
-  const Vec3 axle = trolly->position() - trolly->forward() * content::TractorLayout::trailerAxleBehind;
+  // The trailer is turned by exactly the swing it reports.
   EXPECT_LT(glm::length(tractor->transform().inverseTransformDirection(trolly->forward()) -
                         Vec3(std::sin(hitch->angle() * math::kDeg2Rad), 0, std::cos(hitch->angle() * math::kDeg2Rad))),
             1e-3f);
-  (void)axle;
   drive->steerInput = 0;
   drive->gasInput = 1;
   seconds(6);
@@ -286,5 +289,54 @@ TEST_F(FlatbedTest, ForkliftClimbsTheLoweredRampOntoTheBed) {
   EXPECT_NEAR(f.position().x, 0, 0.3f);
   EXPECT_GT(lowestUp, 0.95f);  // the slope and the lip at its foot, no more
   EXPECT_GT(f.up().y, 0.999f);
+  EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+}
+
+// ---- the low-loader
+
+// The excavator made drivable the way a mission scene can: a body, a box over
+// its tracks and wheel points at the track ends.
+TEST(LowLoader, ExcavatorClimbsTheLoweredRampsOntoTheBedIntoTheLoadedTrigger) {
+  using L = content::LowLoaderLayout;
+  test::VehicleWorld w;
+  LogCapture log;
+  GameObject *loader = nullptr, *excavator = nullptr;
+  VehicleController* drive = nullptr;
+  w.engine.build([&] {
+    loader = content::buildLowLoaderModel();
+    loader->getComponent<Rigidbody>()->setConstraints(Rigidbody::kFreezeAll);
+    loader->transform().find("bigTruckBackRail")->setLocalRotation(math::euler(L::rampLowered, 0, 0));
+    excavator = content::buildExcavatorModel("Model_Excavator", {0, 0.05f, L::bedRear - L::rampLength - 4});
+    excavator->addComponent<Rigidbody>()->setMass(21000);
+    auto* box = excavator->addComponent<BoxCollider>();
+    box->setSize({2.9f, 0.6f, 4.2f});
+    box->setCenter({0, 0.6f, 0});
+    for (const char* n : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"}) {
+      const float x = n[6] == 'L' ? -1.15f : 1.15f, z = n[5] == 'F' ? 1.6f : -1.6f;
+      GameObject::create(n, &excavator->transform())->transform().setLocalPosition({x, 0.4f, z});
+    }
+    drive = excavator->addComponent<VehicleController>();
+    drive->tuning.wheelRadius = 0.4f;
+    drive->tuning.frontWheelDrive = true;
+    drive->tuning.maxSpeed = 8;
+    drive->externalControl = true;
+  });
+  struct Probe : Component {
+    int enters = 0;
+    void onTriggerEnter(Collider& c) override { enters += c.gameObject().name() == "ExcavatorOnTruck"; }
+  };
+  Probe* probe = nullptr;
+  w.engine.build([&] { probe = excavator->addComponent<Probe>(); });
+  w.seconds(1);
+  drive->gasInput = 1;
+  const Transform& t = excavator->transform();
+  for (int i = 0; i < 2000 && t.position().z < L::excavatorZ; ++i) w.seconds(0.02f);
+  drive->gasInput = 0;
+  drive->handbrakeInput = 10;
+  w.seconds(2);
+  EXPECT_GT(t.position().z, L::excavatorZ - 0.5f);
+  EXPECT_NEAR(t.position().y, L::bedTop, 0.15f);
+  EXPECT_GT(t.up().y, 0.999f);
+  EXPECT_GE(probe->enters, 1);
   EXPECT_TRUE(log.lines().empty()) << log.lines().front();
 }
