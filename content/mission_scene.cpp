@@ -16,6 +16,7 @@
 #include "content/forklift_model.h"
 #include "content/ingame_ui.h"
 #include "content/level_file.h"
+#include "content/low_loader_model.h"
 #include "content/machine_paints.h"
 #include "content/site_props.h"
 #include "content/tractor_model.h"
@@ -296,7 +297,6 @@ Site constructionLevels(Transform* parent, const SceneRefs& refs) {
         empty.file = path;
         empty.levels[file];
         b = buildLevel(empty, "Level_" + file, parent, refs, &error, {0, kSiteGround, 0});
-        log::info("Mission scene: no level file " + path + "; level " + file + " is an empty yard");
       }
       if (!b) {
         g_error = error;
@@ -501,8 +501,10 @@ void buildMissionScene(Scene&) {
   GameObject* dumpTruck = buildDumpTruckModel({40, kSiteGround, -80}, 0);
   dumpTruck->transform().setParent(&excavLevels->transform());
   dumpTruck->setActive(false);
-  // The excavator copy that rides the low-loader comes with the low-loader.
-  GameObject* excavatorCopy = excavatorMachine;
+  GameObject* lowLoader = buildLowLoaderModel({40, kSiteGround, -110}, 0);
+  lowLoader->transform().setParent(&excavLevels->transform());
+  lowLoader->setActive(false);
+  GameObject* excavatorCopy = &lowLoader->transform().find("excavatorDuplicate")->gameObject();
 
   auto* modes = GameObject::create("GameModeSwitch")->addComponent<ExcavatorManagerYardworks>();
   setMachinePaints(*modes);
