@@ -53,6 +53,8 @@ const std::vector<ComponentType> kComponents = {
     {"DetectStones", {}},
 };
 
+const std::vector<std::string_view> kMarkerRoles = {"truck", "lifter", "excavator", "dumptruck", "lowloader"};
+
 const std::vector<std::string_view> kPrimitives = {"empty", "box", "cylinder", "sphere", "capsule", "plane"};
 
 // Site props (roads, fences, huts) come from the props library.
@@ -335,9 +337,11 @@ LevelSpec parse(const json& doc, const std::string& file) {
   perLevel(doc, "briefing", spec, [](LevelEntry& e, const json& j, const std::string& p) { e.briefing = str(j, p); });
   perLevel(doc, "markers", spec, [](LevelEntry& e, const json& j, const std::string& p) {
     expect(j, json::value_t::object, p, "an object");
-    onlyKeys(j, p, {"truck", "lifter"});
-    if (j.contains("truck")) e.truck = marker(j["truck"], at(p, "truck"));
-    if (j.contains("lifter")) e.lifter = marker(j["lifter"], at(p, "lifter"));
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (!contains(kMarkerRoles, it.key()))
+        fail(at(p, it.key()), "unknown marker \"" + it.key() + "\" (known: " + joined(kMarkerRoles) + ")");
+      e.markers[it.key()] = marker(it.value(), at(p, it.key()));
+    }
   });
   if (doc.contains("autopilot")) expect(doc["autopilot"], json::value_t::object, "/autopilot", "an object");
 
@@ -422,6 +426,7 @@ void coin(Transform* parent, int n, Vec3 at) {
 }  // namespace
 
 const std::vector<std::string_view>& knownLevelTags() { return kTags; }
+const std::vector<std::string_view>& knownMarkerRoles() { return kMarkerRoles; }
 const std::vector<std::string_view>& knownLevelComponents() { return componentNames(); }
 
 std::optional<LevelSpec> parseLevelFile(std::string_view text, const std::string& file, std::string* error) {
@@ -528,8 +533,7 @@ std::optional<BuiltLevel> buildLevel(const LevelSpec& spec, const std::string& r
   out.levels = spec.levels;
   const Vec3 origin = out.root->transform().position();
   for (auto& [id, e] : out.levels) {
-    if (e.truck) e.truck->position += origin;
-    if (e.lifter) e.lifter->position += origin;
+    for (auto& [role, m] : e.markers) m.position += origin;
   }
   return out;
 }

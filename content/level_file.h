@@ -36,8 +36,14 @@ struct LevelMarker {
 // What one level ID takes from its file.
 struct LevelEntry {
   std::string briefing;
-  std::optional<LevelMarker> truck;   // start of the truck or tractor
-  std::optional<LevelMarker> lifter;  // start of the forklift
+  // Start poses by role (knownMarkerRoles): "truck" the truck or tractor,
+  // "lifter" the forklift, "excavator", "dumptruck", "lowloader".
+  std::map<std::string, LevelMarker, std::less<>> markers;
+
+  const LevelMarker* marker(std::string_view role) const {
+    auto it = markers.find(role);
+    return it == markers.end() ? nullptr : &it->second;
+  }
 };
 
 struct ComponentSpec {
@@ -108,6 +114,8 @@ std::optional<BuiltLevel> buildLevel(const LevelSpec& spec, const std::string& r
 
 // The tags level objects may carry: those the game reads.
 const std::vector<std::string_view>& knownLevelTags();
+// Roles a level's start markers may have.
+const std::vector<std::string_view>& knownMarkerRoles();
 // Component types a level file may put on its objects.
 const std::vector<std::string_view>& knownLevelComponents();
 

@@ -10,14 +10,14 @@
 
 #include "content/bulldozer_model.h"
 #include "content/drive_controls.h"
-#include "content/dump_truck_model.h"
 #include "content/excavator_model.h"
 #include "content/flatbed_truck_model.h"
 #include "content/forklift_model.h"
 #include "content/ingame_ui.h"
 #include "content/level_file.h"
-#include "content/low_loader_model.h"
 #include "content/machine_paints.h"
+#include "content/mission_levels.h"
+#include "content/mission_scene_parts.h"
 #include "content/site_props.h"
 #include "content/tractor_model.h"
 #include "content/ui_parts.h"
@@ -34,7 +34,6 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/machines/BulldozerControl.h"
-#include "game/machines/ExcavatorController.h"
 #include "game/machines/ForkController.h"
 #include "game/menus/InGameUIManager.h"
 #include "game/menus/LevelTimer.h"
@@ -92,14 +91,6 @@ Text* label(const std::string& name, Transform* parent, Vec2 pos, Vec2 size, int
   return t;
 }
 
-// A marker: an empty transform at a world pose.
-Transform* marker(const std::string& name, Transform* parent, const LevelMarker& m) {
-  GameObject* o = GameObject::create(name, parent);
-  o->transform().setPosition(m.position);
-  o->transform().setEulerAngles(m.euler);
-  return &o->transform();
-}
-
 // The arrow that points at the truck place, floating over the view.
 Transform* guidanceArrow(Transform* camera) {
   GameObject* arrow = GameObject::create("Arrow", camera);
@@ -121,15 +112,9 @@ Transform* guidanceArrow(Transform* camera) {
   return &arrow->transform();
 }
 
-struct Briefing {
-  GameObject* chatting = nullptr;
-  Text* line = nullptr;
-  Button* next = nullptr;
-};
-
 // The chat panel: a speaker badge, the typed line and the continue button.
-Briefing briefingPanel(Transform* canvas) {
-  Briefing b;
+BriefingPanel briefingPanel(Transform* canvas) {
+  BriefingPanel b;
   b.chatting = image("Chatting", canvas, {0, 120}, {1500, 300}, Color::rgb(15, 25, 45, 230));
   b.chatting->setActive(false);
   Transform* c = &b.chatting->transform();
@@ -146,33 +131,7 @@ Briefing briefingPanel(Transform* canvas) {
   return b;
 }
 
-YardworksDailogs* briefing(GameObject* manager, const Briefing& b, std::vector<std::string> sentences,
-                           GameObject* timeText, GameObject* pauseBtn) {
-  auto* d = manager->addComponent<YardworksDailogs>();
-  d->dailog = b.line;
-  d->sentences1 = std::move(sentences);
-  d->TypingSpeed = 0.03f;
-  d->next = b.next;
-  d->chatting = b.chatting;
-  d->textAudioSourse = manager->addComponent<AudioSource>();
-  d->textAudioClip = AudioClip::click();
-  d->timeText = timeText;
-  // Only the running group's dialog answers: the other's object is hidden.
-  auto dialog = d->weakAs(d);
-  b.next->onClick.addListener([dialog, pauseBtn] {
-    auto* dd = dialog.get();
-    if (!dd || !dd->gameObject().activeInHierarchy()) return;
-    dd->offPanal();
-    if (pauseBtn) pauseBtn->setActive(true);
-  });
-  return d;
-}
-
 // The coin counter, top right, with the icon that flashes beside it.
-struct CoinCounter {
-  Text* text = nullptr;
-  GameObject* flash = nullptr;
-};
 CoinCounter coinCounter(Transform* canvas) {
   GameObject* box = image("CoinCounter", canvas, {560, 470}, {300, 90}, Color::rgb(20, 20, 20, 170));
   image("CoinIcon", &box->transform(), {-100, 0}, {60, 60}, Color::rgb(255, 196, 30));
@@ -275,52 +234,33 @@ struct Site {
 
 // Loads the construction levels' files into level objects under `parent`.
 // Stops at the first fault (kept in g_error).
-Site constructionLevels(Transform* parent, const SceneRefs& refs) {
+Site constructionLevels(Transform* parent, const SceneRefs& refs, LevelSet& out) {
   Site site;
-  std::map<std::string, BuiltLevel> built;
+  std::vector<std::string> ids;
+  for (int level = 0; level < kConstructionLevels; ++level) ids.push_back("L" + std::to_string(level));
+  auto set = loadLevelSet(
+      ids, [](const std::string& id) { return fileFor(std::stoi(id.substr(1))); }, parent, refs,
+      {0, kSiteGround, 0}, &g_error);
+  if (!set) return site;
+  out = *set;
   Transform* markers = &GameObject::create("Markers", parent)->transform();
-  for (int level = 0; level < kConstructionLevels && g_error.empty(); ++level) {
-    const std::string file = fileFor(level);
-    const std::string id = "L" + std::to_string(level);
-    auto it = built.find(file);
-    if (it == built.end()) {
-      const std::string path = levelFilePath(file);
-      std::string error;
-      std::optional<LevelSpec> spec;
-      std::optional<BuiltLevel> b;
-      if (std::ifstream(path).good()) {
-        spec = loadLevelFile(path, &error);
-        if (spec) b = buildLevel(*spec, "Level_" + file, parent, refs, &error, {0, kSiteGround, 0});
-      } else {
-        // Not made yet: an empty yard, so the set-up still has its level object.
-        LevelSpec empty;
-        empty.file = path;
-        empty.levels[file];
-        b = buildLevel(empty, "Level_" + file, parent, refs, &error, {0, kSiteGround, 0});
-      }
-      if (!b) {
-        g_error = error;
-        break;
-      }
-      b->root->setActive(false);
-      it = built.emplace(file, std::move(*b)).first;
-    }
-    site.levels[size_t(level)] = it->second.root;
-    LevelEntry entry;
-    if (auto e = it->second.levels.find(id); e != it->second.levels.end()) entry = e->second;
-    else if (std::ifstream(levelFilePath(file)).good())
-      g_error = levelFilePath(file) + ": /levels: level \"" + id + "\" plays in this file but is not listed";
+  for (int level = 0; level < kConstructionLevels; ++level) {
+    const LevelEntry& entry = set->entries[size_t(level)];
+    const std::string& id = ids[size_t(level)];
+    site.levels[size_t(level)] = set->roots[size_t(level)];
     site.briefings[size_t(level)] = entry.briefing;
     // Levels without markers start on the car park by the site entrance.
-    const LevelMarker truck = entry.truck.value_or(LevelMarker{{-40, kSiteGround + 0.2f, -60}, {0, 0, 0}});
-    site.truckMarkers[size_t(level)] = marker("Truck" + id, markers, truck);
-    LevelMarker lifter = entry.lifter.value_or(LevelMarker{{-30, kSiteGround + 0.1f, -60}, {0, 0, 0}});
-    if (!entry.lifter && carriesForklift(level)) {
+    const LevelMarker truck = entry.marker("truck") ? *entry.marker("truck")
+                                                    : LevelMarker{{-40, kSiteGround + 0.2f, -60}, {0, 0, 0}};
+    site.truckMarkers[size_t(level)] = markerObject("Truck" + id, markers, truck);
+    LevelMarker lifter = entry.marker("lifter") ? *entry.marker("lifter")
+                                                : LevelMarker{{-30, kSiteGround + 0.1f, -60}, {0, 0, 0}};
+    if (!entry.marker("lifter") && carriesForklift(level)) {
       // On the bed, where the forklift copy stands.
       const Quat q = math::euler(truck.euler);
       lifter = {truck.position + q * Vec3(0, FlatbedLayout::bedTop, FlatbedLayout::forkliftZ), truck.euler};
     }
-    site.lifterMarkers[size_t(level)] = marker("Lifter" + id, markers, lifter);
+    site.lifterMarkers[size_t(level)] = markerObject("Lifter" + id, markers, lifter);
   }
   return site;
 }
@@ -347,8 +287,32 @@ void ExcavatorGroupStandIn::onStart() {
   log::info("Mission scene: the excavator missions are not built yet; the pause panel's Home leads back to the menu");
 }
 
+YardworksDailogs* addBriefing(GameObject* manager, const MissionSceneParts& parts, std::vector<std::string> sentences) {
+  const BriefingPanel& b = parts.chat;
+  auto* d = manager->addComponent<YardworksDailogs>();
+  d->dailog = b.line;
+  d->sentences1 = std::move(sentences);
+  d->TypingSpeed = 0.03f;
+  d->next = b.next;
+  d->chatting = b.chatting;
+  d->textAudioSourse = manager->addComponent<AudioSource>();
+  d->textAudioClip = AudioClip::click();
+  d->timeText = parts.timerBox;
+  // Only the running group's dialog answers: the other's object is hidden.
+  auto dialog = d->weakAs(d);
+  GameObject* pauseBtn = parts.pauseBtn;
+  b.next->onClick.addListener([dialog, pauseBtn] {
+    auto* dd = dialog.get();
+    if (!dd || !dd->gameObject().activeInHierarchy()) return;
+    dd->offPanal();
+    if (pauseBtn) pauseBtn->setActive(true);
+  });
+  return d;
+}
+
 void buildMissionScene(Scene&) {
   g_error.clear();
+  MissionSceneParts parts;
 
   GameObject* ground = siteGround(2400);
   ground->transform().setPosition({0, kSiteGround, 0});
@@ -366,16 +330,25 @@ void buildMissionScene(Scene&) {
   canvasObj->addComponent<RectTransform>();
   canvasObj->addComponent<Canvas>();
   Transform* canvas = &canvasObj->transform();
-  const InGameUI ui = buildInGameUI(canvas);
+  parts.canvas = canvas;
+  parts.ui = buildInGameUI(canvas);
+  const InGameUI& ui = parts.ui;
   GameObject* timerBox = &ui.timer->timerText->gameObject().transform().parent()->gameObject();
   GameObject* pauseBtn = GameObject::find("PauseButton");
-  const Briefing chat = briefingPanel(canvas);
-  const CoinCounter coins = coinCounter(canvas);
+  parts.timerBox = timerBox;
+  parts.pauseBtn = pauseBtn;
+  parts.chat = briefingPanel(canvas);
+  parts.coins = coinCounter(canvas);
+  const CoinCounter& coins = parts.coins;
+  parts.sceneManager = sceneManager;
+  parts.chase = chase;
 
   // Construction-site controls.
   GameObject* forkControl = uiObject("ForkControl", canvas, {0, 0}, {0, 0});
   forkControl->getComponent<RectTransform>()->stretchToParent();
-  const DriveControls drive = buildDriveControls(&forkControl->transform());
+  parts.forkControl = forkControl;
+  parts.drive = buildDriveControls(&forkControl->transform());
+  const DriveControls& drive = parts.drive;
   GameObject* objective = image("ObjectiveHolder", canvas, {0, 400}, {1100, 90}, Color::rgb(20, 24, 30, 200));
   Text* objectiveText = label("Objective", &objective->transform(), {0, 0}, {1060, 80}, 40, "");
   objective->setActive(false);
@@ -390,6 +363,10 @@ void buildMissionScene(Scene&) {
   GameObject* handles = liftHandles(&forkControl->transform(), gmRef);
   GameObject* lifterUI = placeholder("ForkLifterUI", &forkControl->transform());
   panelButtons(ui, gmRef);
+  parts.gm = gm;
+  parts.forkGameManager = forkManagerObj;
+  parts.forkLiftHandles = handles;
+  parts.forkLifterUI = lifterUI;
 
   // The construction site: its machines and level objects.
   GameObject* forkLevels = GameObject::create("ForkLevels");
@@ -432,9 +409,16 @@ void buildMissionScene(Scene&) {
   auto* follow = forkControl->addComponent<ShowWhileActive>();
   follow->watched = lifter;
   follow->shown = handles;
-  SceneRefs refs = {{"drivecontrols", drive.root}, {"parkingimg", ui.manager->parkingimg}};
-  const Site levels = constructionLevels(site, refs);
-  if (!g_error.empty()) log::error("Mission scene: " + g_error);
+  parts.site = site;
+  parts.tractor = tractor;
+  parts.flatTruck = flat;
+  parts.forkLifter = lifter;
+  parts.fork = fork;
+  parts.forkLiftDuplicate = duplicate;
+  parts.refs = {{"drivecontrols", drive.root}, {"parkingimg", ui.manager->parkingimg}};
+  const SceneRefs& refs = parts.refs;
+  const Site levels = constructionLevels(site, refs, parts.constructionLevels);
+  wireForkliftMissions(parts);
 
   gm->Tractor = tractor;
   gm->Trolly = trolly;
@@ -482,29 +466,13 @@ void buildMissionScene(Scene&) {
   gm->bulldozer_Instance->rigidBodyComponent = bulldozer;
   bulldozer->setActive(false);
 
-  briefing(forkManagerObj, chat, levels.briefings, timerBox, pauseBtn);
+  addBriefing(forkManagerObj, parts, levels.briefings);
   forkManagerObj->setActive(false);
 
-  // The excavator group: its manager comes with the excavator missions.
-  GameObject* excavManagerObj = GameObject::create("ExcavatGameManager");
-  excavManagerObj->addComponent<ExcavatorGroupStandIn>();
-  excavManagerObj->setActive(false);
-  GameObject* excavControl = uiObject("ExcavatControl", canvas, {0, 0}, {0, 0});
-  excavControl->getComponent<RectTransform>()->stretchToParent();
-  GameObject* excavLevels = GameObject::create("ExcavatLevels");
-  GameObject* excavatorMachine = buildExcavatorModel("Model_Excavator_New", {40, kSiteGround, -60}, 0);
-  excavatorMachine->transform().setParent(&excavLevels->transform());
-  auto* exBody = excavatorMachine->addComponent<Rigidbody>();
-  exBody->setMass(21000);
-  excavatorMachine->addComponent<ExcavatorController>()->rigidBodyComponent = excavatorMachine;
-  excavatorMachine->setActive(false);
-  GameObject* dumpTruck = buildDumpTruckModel({40, kSiteGround, -80}, 0);
-  dumpTruck->transform().setParent(&excavLevels->transform());
-  dumpTruck->setActive(false);
-  GameObject* lowLoader = buildLowLoaderModel({40, kSiteGround, -110}, 0);
-  lowLoader->transform().setParent(&excavLevels->transform());
-  lowLoader->setActive(false);
-  GameObject* excavatorCopy = &lowLoader->transform().find("excavatorDuplicate")->gameObject();
+  buildExcavatorGroup(parts);
+  GameObject* excavatorMachine = parts.excavator;
+  GameObject* excavatorCopy = parts.excavatorCopy;
+  GameObject* dumpTruck = parts.dumpTruck;
 
   auto* modes = GameObject::create("GameModeSwitch")->addComponent<ExcavatorManagerYardworks>();
   setMachinePaints(*modes);
@@ -537,9 +505,12 @@ void buildMissionScene(Scene&) {
   modes->forkGameManager = forkManagerObj;
   modes->forkControl = forkControl;
   modes->forkLevels = forkLevels;
-  modes->excavatGameManager = excavManagerObj;
-  modes->excavatControl = excavControl;
-  modes->excavatLevels = excavLevels;
+  modes->excavatGameManager = parts.excavatGameManager;
+  modes->excavatControl = parts.excavatControl;
+  modes->excavatLevels = parts.excavatLevels;
+
+  if (g_error.empty()) g_error = parts.error;
+  if (!g_error.empty()) log::error("Mission scene: " + g_error);
 }
 
 std::string checkMissionLevels() {
