@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/physics/physics.h"
 #include "engine/scene/engine.h"
@@ -70,9 +71,15 @@ class StepTimerEnd : public Subsystem {
 
 inline float centred(int i, int n, float spacing) { return (float(i) - float(n - 1) * 0.5f) * spacing; }
 
+inline Vec3 boxStart(const SceneSize& size, int i, int k, int layer) {
+  return {centred(i, size.boxesX, 1.5f), 2.0f + 1.5f * float(layer), centred(k, size.boxesZ, 1.5f)};
+}
+
 // Builds the scene into the engine's active scene. The returned timer is
-// owned by the scene.
-inline StepTimer* build(Engine& engine, const SceneSize& size, Counters& counters) {
+// owned by the scene. Boxes, when asked for, come layer by layer, each layer
+// row by row (index = (layer * boxesZ + k) * boxesX + i).
+inline StepTimer* build(Engine& engine, const SceneSize& size, Counters& counters,
+                        std::vector<Rigidbody*>* boxes = nullptr) {
   StepTimer* timer = nullptr;
   engine.build([&] {
     timer = GameObject::create("StepTimer")->addComponent<StepTimer>();
@@ -88,7 +95,7 @@ inline StepTimer* build(Engine& engine, const SceneSize& size, Counters& counter
       for (int k = 0; k < size.boxesZ; ++k)
         for (int i = 0; i < size.boxesX; ++i) {
           GameObject* o = GameObject::create("Box");
-          o->transform().setPosition({centred(i, size.boxesX, 1.5f), 2.0f + 1.5f * float(j), centred(k, size.boxesZ, 1.5f)});
+          o->transform().setPosition(boxStart(size, i, k, j));
           auto* c = o->addComponent<BoxCollider>();
           c->setSize({1, 1, 1});
           c->setMaterial(grip);
@@ -96,6 +103,7 @@ inline StepTimer* build(Engine& engine, const SceneSize& size, Counters& counter
           rb->setMass(1);
           rb->setDrag(0.1f);
           rb->setAngularDrag(0.1f);
+          if (boxes) boxes->push_back(rb);
         }
 
     for (int k = 0; k < size.triggersZ; ++k)
