@@ -120,6 +120,9 @@ void DynamicsWorld::internalSingleStepSimulation(btScalar dt) {
 PhysicsImpl::PhysicsImpl(PhysicsWorld* o) : owner(o) {
   world.setGravity(toBt(gravity));
   world.setForceUpdateAllAabbs(false);
+  // Seven passes still stack eight boxes and settle them asleep (the stacking
+  // test fails at three); Bullet's ten cost a seventh more of a busy step.
+  world.getSolverInfo().m_numIterations = 7;
   world.getPairCache()->setOverlapFilterCallback(&filter);
   gContactStartedCallback = onManifoldStarted;
   gContactEndedCallback = onManifoldEnded;
