@@ -24,6 +24,9 @@ struct SceneSize {
   int boxesX = 10, boxesZ = 10, layers = 5;
   int triggersX = 20, triggersZ = 10;
   int plainObjects = 1000;
+  // One dynamic box far from the rest, woken every step: the world is never
+  // all asleep, so no step is skipped (the like-for-like settled cost).
+  bool farBodyAwake = false;
   // Each column's two lowest boxes overlap one trigger (true of the full grid
   // and of the reduced one the test uses).
   long long expectedEnters() const { return (long long)boxesX * boxesZ * (layers < 2 ? layers : 2); }
@@ -40,6 +43,11 @@ class TriggerCounter : public Component {
   void onTriggerEnter(Collider&) override { ++counters->entered; }
   void onTriggerExit(Collider&) override { ++counters->exited; }
   Counters* counters;
+};
+
+class KeepAwake : public Component {
+ public:
+  void onFixedStep() override { gameObject().getComponent<Rigidbody>()->wakeUp(); }
 };
 
 class Ticker : public Component {
@@ -116,6 +124,14 @@ inline StepTimer* build(Engine& engine, const SceneSize& size, Counters& counter
         o->addComponent<TriggerCounter>(&counters);
       }
 
+    if (size.farBodyAwake) {
+      GameObject* o = GameObject::create("FarBox");
+      o->transform().setPosition({90, 0.5f, 90});
+      o->addComponent<BoxCollider>()->setMaterial(grip);
+      o->addComponent<Rigidbody>();
+      o->addComponent<KeepAwake>();
+    }
+
     for (int n = 0; n < size.plainObjects; ++n) GameObject::create("Plain")->addComponent<Ticker>();
   });
   PhysicsWorld::of(engine);
@@ -128,19 +144,30 @@ struct RunResult {
   double wallMs = 0;
   double msPerFrame = 0;
   double physicsMsPerStep = 0;
+  double settledMsPerStep = 0;  // physics over the frames after settleFrames
   long long steps = 0;
   Counters counters;
 };
 
 // Builds the scene in a fresh engine and runs it; building is not timed.
-inline RunResult run(const SceneSize& size, int frames) {
+inline RunResult run(const SceneSize& size, int frames, int settleFrames = 0) {
   Engine engine;
   RunResult r;
   StepTimer* timer = build(engine, size, r.counters);
   const float dt = 1.0f / 60.0f;
   const auto t0 = std::chrono::steady_clock::now();
-  for (int f = 0; f < frames; ++f) engine.frame(dt);
+  double settledFrom = 0;
+  long long settledSteps = 0;
+  for (int f = 0; f < frames; ++f) {
+    if (f == settleFrames) {
+      settledFrom = timer->totalSeconds;
+      settledSteps = timer->steps;
+    }
+    engine.frame(dt);
+  }
   const auto t1 = std::chrono::steady_clock::now();
+  if (timer->steps > settledSteps)
+    r.settledMsPerStep = (timer->totalSeconds - settledFrom) * 1000.0 / double(timer->steps - settledSteps);
   r.frames = frames;
   r.wallMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
   r.msPerFrame = frames > 0 ? r.wallMs / frames : 0;
@@ -154,6 +181,16 @@ inline std::string line(const RunResult& r) {
   std::snprintf(buf, sizeof buf,
                 "yardworks frames=%d wall_ms=%.1f ms_per_frame=%.4f physics_ms_per_step=%.4f triggers_entered=%lld",
                 r.frames, r.wallMs, r.msPerFrame, r.physicsMsPerStep, r.counters.entered);
+  return buf;
+}
+
+// The settled phase with and without the all-asleep shortcut.
+inline std::string settledLine(const RunResult& skipping, const RunResult& awake) {
+  char buf[256];
+  std::snprintf(buf, sizeof buf,
+                "yardworks settled physics_ms_per_step=%.4f (all asleep, step skipped) like_for_like=%.4f "
+                "(one far body kept awake)",
+                skipping.settledMsPerStep, awake.settledMsPerStep);
   return buf;
 }
 
