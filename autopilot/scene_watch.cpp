@@ -8,7 +8,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
-#include "game/menus/GamePlayLinks.h"
+#include "game/core/MissionHost.h"
 #include "game/menus/LevelTimer.h"
 #include "packages/vehicles/vehicle_controller.h"
 #include "packages/vehicles/vehicle_scene_manager.h"
@@ -39,8 +39,8 @@ SceneWatch::Timer readTimer(const T& t) {
   if constexpr (requires { t.limit(); }) r.limit = float(t.limit());
   if constexpr (requires { t.count(); }) {
     r.count = float(t.count());
-  } else if (yw::GamePlayLinks::current) {
-    r.count = float(yw::GamePlayLinks::current->currentLevelTime);
+  } else if (yw::MissionHost::Construction::current) {
+    r.count = float(yw::MissionHost::Construction::current->currentLevelTime);
   }
   return r;
 }

@@ -18,17 +18,16 @@ using namespace yw;
 
 namespace content {
 
-void DigMissionStandIn::onCreate() {
-  link.MissionComplete = [this] {
-    ++completions;
-    log::info("Dig: the truck is loaded; mission complete");
-    if (loadedCaption) loadedCaption->setActive(true);
-  };
-  MachineMissionLinks::exInstance = &link;
+void DigMissionStandIn::MissionComplete() {
+  ++completions;
+  log::info("Dig: the truck is loaded; mission complete");
+  if (loadedCaption) loadedCaption->setActive(true);
 }
 
+void DigMissionStandIn::onCreate() { MissionHost::Excavator::current = this; }
+
 void DigMissionStandIn::onDestroy() {
-  if (MachineMissionLinks::exInstance == &link) MachineMissionLinks::exInstance = nullptr;
+  if (MissionHost::Excavator::current == this) MissionHost::Excavator::current = nullptr;
 }
 
 namespace {

@@ -7,7 +7,7 @@
 // the cab view takes the right half.
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
-#include "game/machines/MachineMissionLinks.h"
+#include "game/core/MissionHost.h"
 
 namespace yw {
 class GameObject;
@@ -29,14 +29,14 @@ struct DigLayout {
   static constexpr float dumpSwing = 90;  // over the bed
 };
 
-// Stands in for the excavator mission manager in the sandbox: publishes its
-// link while it lives and reports the filled truck with a log line and a caption.
-class DigMissionStandIn : public yw::Component {
+// Stands in for the excavator mission manager in the sandbox: the current
+// host while it lives; reports the filled truck with a log line and a caption.
+class DigMissionStandIn : public yw::Component, public yw::MissionHost::Excavator {
  public:
-  yw::MachineMissionLinks::ExcavatorManager link;
   yw::GameObject* loadedCaption = nullptr;
   int completions = 0;
 
+  void MissionComplete() override;
   void onCreate() override;
   void onDestroy() override;
 };

@@ -47,14 +47,6 @@ GameObject* panel(const std::string& name, Transform* canvas, const std::string&
   return p;
 }
 
-GameObject* button(const std::string& name, Transform* parent, Vec2 pos, Vec2 size, Color color,
-                   const std::string& label, int labelSize, std::function<void()> onClick) {
-  GameObject* o = panelImage(name, parent, pos, size, color);
-  o->addComponent<Button>()->onClick.addListener(std::move(onClick));
-  caption(&o->transform(), label, labelSize);
-  return o;
-}
-
 // One steering choice: a highlight frame drawn behind its button.
 GameObject* steeringChoice(const std::string& what, Transform* box, float x, const std::string& label, int index,
                            Manager m) {
@@ -67,6 +59,14 @@ GameObject* steeringChoice(const std::string& what, Transform* box, float x, con
 }
 
 }  // namespace
+
+GameObject* button(const std::string& name, Transform* parent, Vec2 pos, Vec2 size, Color color,
+                   const std::string& label, int labelSize, std::function<void()> onClick) {
+  GameObject* o = panelImage(name, parent, pos, size, color);
+  o->addComponent<Button>()->onClick.addListener(std::move(onClick));
+  caption(&o->transform(), label, labelSize);
+  return o;
+}
 
 InGameUI buildInGameUI(Transform* canvas) {
   GameObject* root = uiObject("InGameUI", canvas, {0, 0}, {0, 0});
@@ -109,7 +109,8 @@ InGameUI buildInGameUI(Transform* canvas) {
 
   Transform* box = nullptr;
   ui->pausePanel = panel("PausePanel", r, "Paused", Color::white(), &box);
-  button("ResumeButton", box, {0, 95}, {440, 120}, Color::rgb(60, 160, 80), "Resume", 54, [m] {
+  Transform* pauseBox = box;
+  button("ResumeButton", box, {0, 120}, {440, 110}, Color::rgb(60, 160, 80), "Resume", 54, [m] {
     if (auto* u = m.get()) u->ResumeButton();
   });
   GameObject* steering = uiObject("SteeringCaption", box, {0, -25}, {900, 60});
@@ -119,6 +120,7 @@ InGameUI buildInGameUI(Transform* canvas) {
   ui->steerSelector = steeringChoice("Wheel", box, 280, "Wheel", 2, m);
 
   ui->completePanel = panel("CompletePanel", r, "Mission Complete", Color::rgb(120, 230, 120), &box);
+  Transform* completeBox = box;
   ui->failPanel = panel("FailPanel", r, "Mission Failed", Color::rgb(240, 90, 80), &box);
   button("ReviveButton", box, {0, 40}, {440, 120}, Color::rgb(200, 120, 40), "Revive", 54, [m] {
     if (auto* u = m.get()) {
@@ -126,7 +128,7 @@ InGameUI buildInGameUI(Transform* canvas) {
       u->ResumeButton();
     }
   });
-  return {ui, timer};
+  return {ui, timer, pauseBox, completeBox, box};
 }
 
 void buildInGameSandbox(Scene&) {

@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "content/excavator_model.h"
+#include "content/site_props.h"
+#include "engine/core/log.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/sphere_collider.h"
@@ -51,12 +53,27 @@ const std::vector<ComponentType> kComponents = {
     {"DetectStones", {}},
 };
 
+const std::vector<std::string_view> kMarkerRoles = {"truck", "lifter", "excavator", "dumptruck", "lowloader"};
+
 const std::vector<std::string_view> kPrimitives = {"empty", "box", "cylinder", "sphere", "capsule", "plane"};
 
 // Site props (roads, fences, huts) come from the props library.
-std::vector<std::string_view> sitePropKindNames() { return {}; }
-GameObject* buildSitePropFromSpec(const ObjectSpec& s, Transform* parent) {
-  return GameObject::create(s.name, parent);
+std::vector<std::string_view> sitePropKindNames() {
+  std::vector<std::string_view> v;
+  for (const std::string& k : sitePropKinds()) v.push_back(k);
+  return v;
+}
+SitePropParams propParams(const ObjectSpec& s) {
+  SitePropParams p;
+  p.size = s.sizeGiven ? s.size : Vec3(0, 0, 0);
+  p.color = s.color;
+  p.count = s.count;
+  p.spacing = s.spacing;
+  p.solid = s.solid;
+  p.style = s.style;
+  p.text = s.text;
+  p.seed = s.seed;
+  return p;
 }
 
 const std::vector<std::string_view>& componentNames() {
@@ -203,8 +220,8 @@ ComponentSpec component(const json& j, const std::string& p) {
 
 ObjectSpec object(const json& j, const std::string& p, const std::vector<std::string_view>& propKinds) {
   expect(j, json::value_t::object, p, "an object");
-  onlyKeys(j, p, {"name", "parent", "kind", "pos", "rot", "size", "color", "solid", "count", "active", "tag",
-                  "text", "trigger", "components"});
+  onlyKeys(j, p, {"name", "parent", "kind", "pos", "rot", "size", "color", "solid", "count", "spacing", "style",
+                  "seed", "active", "tag", "text", "trigger", "components"});
   ObjectSpec o;
   o.path = p;
   if (!j.contains("name")) fail(p, "missing field \"name\"");
@@ -221,7 +238,28 @@ ObjectSpec object(const json& j, const std::string& p, const std::vector<std::st
   }
   if (j.contains("pos")) o.position = vec3(j["pos"], at(p, "pos"));
   if (j.contains("rot")) o.euler = vec3(j["rot"], at(p, "rot"));
-  if (j.contains("size")) o.size = positiveVec3(j["size"], at(p, "size"));
+  const bool primitive = contains(kPrimitives, o.kind);
+  if (j.contains("size")) {
+    // A prop takes its kind's default for a 0 component.
+    o.size = primitive ? positiveVec3(j["size"], at(p, "size")) : vec3(j["size"], at(p, "size"));
+    if (o.size.x < 0 || o.size.y < 0 || o.size.z < 0) fail(at(p, "size"), "sizes must not be negative");
+    o.sizeGiven = true;
+  }
+  if (!primitive) {
+    if (j.contains("spacing")) {
+      o.spacing = num(j["spacing"], at(p, "spacing"));
+      if (o.spacing < 0) fail(at(p, "spacing"), "spacing must not be negative");
+    }
+    if (j.contains("style")) o.style = str(j["style"], at(p, "style"));
+    if (j.contains("seed")) {
+      const float n = num(j["seed"], at(p, "seed"));
+      if (n < 0 || n != float(int(n))) fail(at(p, "seed"), "expected a whole number from 0");
+      o.seed = unsigned(n);
+    }
+  } else {
+    for (const char* k : {"spacing", "style", "seed"})
+      if (j.contains(k)) fail(at(p, k), "\"" + std::string(k) + "\" is for site props, not for a " + o.kind);
+  }
   if (j.contains("color")) o.color = color(j["color"], at(p, "color"));
   if (j.contains("solid")) {
     expect(j["solid"], json::value_t::boolean, at(p, "solid"), "a boolean");
@@ -299,9 +337,11 @@ LevelSpec parse(const json& doc, const std::string& file) {
   perLevel(doc, "briefing", spec, [](LevelEntry& e, const json& j, const std::string& p) { e.briefing = str(j, p); });
   perLevel(doc, "markers", spec, [](LevelEntry& e, const json& j, const std::string& p) {
     expect(j, json::value_t::object, p, "an object");
-    onlyKeys(j, p, {"truck", "lifter"});
-    if (j.contains("truck")) e.truck = marker(j["truck"], at(p, "truck"));
-    if (j.contains("lifter")) e.lifter = marker(j["lifter"], at(p, "lifter"));
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (!contains(kMarkerRoles, it.key()))
+        fail(at(p, it.key()), "unknown marker \"" + it.key() + "\" (known: " + joined(kMarkerRoles) + ")");
+      e.markers[it.key()] = marker(it.value(), at(p, it.key()));
+    }
   });
   if (doc.contains("autopilot")) expect(doc["autopilot"], json::value_t::object, "/autopilot", "an object");
 
@@ -386,6 +426,7 @@ void coin(Transform* parent, int n, Vec3 at) {
 }  // namespace
 
 const std::vector<std::string_view>& knownLevelTags() { return kTags; }
+const std::vector<std::string_view>& knownMarkerRoles() { return kMarkerRoles; }
 const std::vector<std::string_view>& knownLevelComponents() { return componentNames(); }
 
 std::optional<LevelSpec> parseLevelFile(std::string_view text, const std::string& file, std::string* error) {
@@ -419,7 +460,7 @@ std::optional<LevelSpec> loadLevelFile(const std::string& file, std::string* err
 }
 
 std::optional<BuiltLevel> buildLevel(const LevelSpec& spec, const std::string& rootName, Transform* parent,
-                                     const SceneRefs& refs, std::string* error) {
+                                     const SceneRefs& refs, std::string* error, const Vec3& base) {
   // Scene references first, so a fault leaves nothing built.
   for (const ObjectSpec& o : spec.objects)
     for (const ComponentSpec& c : o.components)
@@ -431,7 +472,7 @@ std::optional<BuiltLevel> buildLevel(const LevelSpec& spec, const std::string& r
 
   BuiltLevel out;
   out.root = GameObject::create(rootName, parent);
-  out.root->transform().setLocalPosition(spec.origin);
+  out.root->transform().setLocalPosition(base + spec.origin);
   Transform* root = &out.root->transform();
   std::vector<std::pair<GameObject*, const ObjectSpec*>> inactive;
   for (const ObjectSpec& s : spec.objects) {
@@ -441,7 +482,14 @@ std::optional<BuiltLevel> buildLevel(const LevelSpec& spec, const std::string& r
       o = GameObject::create(s.name, under);
       primitive(o, s);
     } else {
-      o = buildSitePropFromSpec(s, under);
+      std::string why;
+      o = buildSiteProp(s.kind, s.name, under, propParams(s), &why);
+      if (!o) {
+        // A parameter the props library refuses.
+        if (error) *error = spec.file + ": " + s.path + ": " + why;
+        GameObject::destroy(out.root);
+        return std::nullopt;
+      }
     }
     o->transform().setLocalPosition(s.position);
     o->transform().setLocalEulerAngles(s.euler);
@@ -483,10 +531,9 @@ std::optional<BuiltLevel> buildLevel(const LevelSpec& spec, const std::string& r
   for (auto& [o, s] : inactive) o->setActive(false);
 
   out.levels = spec.levels;
-  const Vec3 origin = parent ? parent->position() + spec.origin : spec.origin;
+  const Vec3 origin = out.root->transform().position();
   for (auto& [id, e] : out.levels) {
-    if (e.truck) e.truck->position += origin;
-    if (e.lifter) e.lifter->position += origin;
+    for (auto& [role, m] : e.markers) m.position += origin;
   }
   return out;
 }

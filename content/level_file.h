@@ -36,8 +36,14 @@ struct LevelMarker {
 // What one level ID takes from its file.
 struct LevelEntry {
   std::string briefing;
-  std::optional<LevelMarker> truck;   // start of the truck or tractor
-  std::optional<LevelMarker> lifter;  // start of the forklift
+  // Start poses by role (knownMarkerRoles): "truck" the truck or tractor,
+  // "lifter" the forklift, "excavator", "dumptruck", "lowloader".
+  std::map<std::string, LevelMarker, std::less<>> markers;
+
+  const LevelMarker* marker(std::string_view role) const {
+    auto it = markers.find(role);
+    return it == markers.end() ? nullptr : &it->second;
+  }
 };
 
 struct ComponentSpec {
@@ -54,9 +60,13 @@ struct ObjectSpec {
   yw::Vec3 position{0, 0, 0};
   yw::Vec3 euler{0, 0, 0};
   yw::Vec3 size{1, 1, 1};
+  bool sizeGiven = false;
   std::optional<yw::Color> color;
   std::optional<bool> solid;
-  int count = 0;  // props that repeat (fence panels, cones in a row)
+  int count = 0;      // props: lanes, items in a row, floors (0: the kind's default)
+  float spacing = 0;  // props: row pitch, panel length (0: the kind's default)
+  std::string style;  // props: a variant (pile material, arrow shape)
+  unsigned seed = 0;  // props: shape variation
   bool active = true;
   std::string tag;
   std::string text;  // signs
@@ -94,15 +104,18 @@ struct BuiltLevel {
   std::map<std::string, yw::GameObject*, std::less<>> objects;  // by name
 };
 
-// Builds `spec` as one object named `rootName` under `parent` (which must be
-// at the origin: markers are stored in world coordinates). Fails only on a
-// "$" reference the scene does not offer (error as above; nothing is left
-// built).
+// Builds `spec` as one object named `rootName` under `parent` (which must not
+// be turned or scaled), at `base` + the file's origin. Markers come back in
+// world coordinates. Fails on a "$" reference the scene does not offer, or
+// on prop parameters the props library refuses (error as above; what was
+// built is destroyed at the end of the frame).
 std::optional<BuiltLevel> buildLevel(const LevelSpec& spec, const std::string& rootName, yw::Transform* parent,
-                                     const SceneRefs& refs, std::string* error);
+                                     const SceneRefs& refs, std::string* error, const yw::Vec3& base = {0, 0, 0});
 
 // The tags level objects may carry: those the game reads.
 const std::vector<std::string_view>& knownLevelTags();
+// Roles a level's start markers may have.
+const std::vector<std::string_view>& knownMarkerRoles();
 // Component types a level file may put on its objects.
 const std::vector<std::string_view>& knownLevelComponents();
 

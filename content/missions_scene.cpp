@@ -94,16 +94,15 @@ GameObject* panel(const std::string& name, Transform* parent, Vec2 pos, Vec2 siz
 
 }  // namespace
 
-void MissionsSandboxManager::onCreate() {
-  link.MissionComplete = [this] {
-    log::info("Missions sandbox: mission complete");
-    if (completeBanner) completeBanner->setActive(true);
-  };
-  MissionLinks::gm_Instance = &link;
+void MissionsSandboxManager::MissionComplete() {
+  log::info("Missions sandbox: mission complete");
+  if (completeBanner) completeBanner->setActive(true);
 }
 
+void MissionsSandboxManager::onCreate() { MissionHost::Construction::current = this; }
+
 void MissionsSandboxManager::onDestroy() {
-  if (MissionLinks::gm_Instance == &link) MissionLinks::gm_Instance = nullptr;
+  if (MissionHost::Construction::current == this) MissionHost::Construction::current = nullptr;
 }
 
 void buildMissionsScene(Scene&) {

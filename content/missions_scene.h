@@ -6,7 +6,7 @@
 // at the end of the lane the green truck place parks the forklift and
 // completes the stand-in mission.
 #include "engine/scene/component.h"
-#include "game/missions/MissionLinks.h"
+#include "game/core/MissionHost.h"
 
 namespace yw {
 class Scene;
@@ -16,13 +16,13 @@ namespace content {
 
 void buildMissionsScene(yw::Scene& scene);
 
-// Stands in for the construction-site mission manager: publishes its link
-// while it lives and shows a banner when the mission completes.
-class MissionsSandboxManager : public yw::Component {
+// Stands in for the construction-site mission manager: the current host
+// while it lives; shows a banner when the mission completes.
+class MissionsSandboxManager : public yw::Component, public yw::MissionHost::Construction {
  public:
   yw::GameObject* completeBanner = nullptr;
-  yw::MissionLinks::GamePlay link;
 
+  void MissionComplete() override;
   void onCreate() override;
   void onDestroy() override;
 };

@@ -5,6 +5,8 @@
 #include "content/dump_truck_model.h"
 #include "content/excavator_model.h"
 #include "content/forklift_model.h"
+#include "content/machine_paints.h"
+#include "content/tractor_model.h"
 #include "content/ui_parts.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
@@ -31,48 +33,6 @@ void parkOnStand(GameObject* model) {
   if (auto* body = model->getComponent<Rigidbody>()) body->setIsKinematic(true);
 }
 
-GameObject* buildTractorModel() {
-  GameObject* root = GameObject::create("Model_Tractor");
-  Transform* r = &root->transform();
-  auto green = paint(Color::rgb(46, 140, 60), "TractorGreen");
-  auto tyre = paint(Color::rgb(25, 25, 27), "Rubber");
-  auto rim = paint(Color::rgb(230, 200, 40), "TractorRim");
-  auto glass = paint(Color::rgb(150, 190, 215, 110), "Glass");
-
-  PartMesh body;
-  body.box({0, 1.0f, 0.6f}, {0.9f, 0.7f, 2.0f});     // bonnet over the engine
-  body.box({0, 0.75f, -0.6f}, {1.1f, 0.5f, 1.2f});   // frame under the cab
-  body.box({0, 1.3f, -0.7f}, {1.4f, 0.12f, 1.3f});   // cab floor and fenders
-  body.box({0, 2.5f, -0.7f}, {1.3f, 0.1f, 1.3f});    // roof
-  for (float x : {-0.6f, 0.6f})
-    for (float z : {-0.05f, -1.3f}) body.beam({x, 1.35f, z}, {x, 2.45f, z}, 0.08f, 0.08f);
-  body.cylinder({0.3f, 1.3f, 1.2f}, {0.3f, 2.1f, 1.2f}, 0.06f);  // exhaust
-  part(r, "Body", body, green);
-  PartMesh win;
-  win.box({0, 1.9f, -0.05f}, {1.1f, 0.9f, 0.03f});
-  part(r, "Windows", win, glass);
-
-  struct Wheel {
-    const char* name;
-    Vec3 at;
-    float radius, width;
-  };
-  for (const Wheel& w : {Wheel{"WheelRL", {-0.85f, 0.75f, -0.7f}, 0.75f, 0.45f},
-                         Wheel{"WheelRR", {0.85f, 0.75f, -0.7f}, 0.75f, 0.45f},
-                         Wheel{"WheelFL", {-0.65f, 0.42f, 1.2f}, 0.42f, 0.28f},
-                         Wheel{"WheelFR", {0.65f, 0.42f, 1.2f}, 0.42f, 0.28f}}) {
-    const Vec3 half{w.width / 2, 0, 0};
-    PartMesh t;
-    t.cylinder(w.at - half, w.at + half, w.radius);
-    GameObject* wheel = part(r, w.name, t, tyre);
-    PartMesh hub;
-    const Vec3 out{w.at.x < 0 ? -w.width / 2 - 0.01f : w.width / 2 + 0.01f, 0, 0};
-    hub.cylinder(w.at + out * 0.9f, w.at + out, w.radius * 0.55f);
-    part(&wheel->transform(), "Hub", hub, rim);
-  }
-  return root;
-}
-
 // A machine button with its highlight frame behind it.
 Button* machineButton(const std::string& name, const std::string& label, Transform* bar, float x,
                       GameObject** highlight) {
@@ -90,22 +50,6 @@ Button* actionButton(const std::string& name, Transform* canvas, Vec2 pos, Color
   b->addComponent<Image>()->color = c;
   caption(&b->transform(), name, 44);
   return b->addComponent<Button>();
-}
-
-// Paint 1 is each model's own colour; 2 and 3 are the alternatives.
-void paintParts(YardworksPlayerManager* m) {
-  const Color excavator[3] = {Color::rgb(242, 176, 22), Color::rgb(200, 40, 30), Color::rgb(40, 90, 190)};
-  const Color fork[3] = {Color::rgb(242, 140, 24), Color::rgb(30, 130, 70), Color::rgb(220, 220, 225)};
-  const Color truck[3] = {Color::rgb(214, 168, 30), Color::rgb(230, 230, 235), Color::rgb(200, 40, 30)};
-  m->excMat1 = paint(excavator[0], "ExcavatorPaint1");
-  m->excMat2 = paint(excavator[1], "ExcavatorPaint2");
-  m->excMat3 = paint(excavator[2], "ExcavatorPaint3");
-  m->forkMat1 = paint(fork[0], "ForkPaint1");
-  m->forkMat2 = paint(fork[1], "ForkPaint2");
-  m->forkMat3 = paint(fork[2], "ForkPaint3");
-  m->truckMat1 = paint(truck[0], "TruckPaint1");
-  m->truckMat2 = paint(truck[1], "TruckPaint2");
-  m->truckMat3 = paint(truck[2], "TruckPaint3");
 }
 
 }  // namespace
@@ -127,11 +71,12 @@ void buildShowroomScene(Scene&) {
 
   const Vec3 onStand{0, 0.1f, 0};
   const float heading = 20;  // three-quarter front view from the camera
-  GameObject* tractor = buildTractorModel();
-  tractor->transform().setPositionAndRotation(onStand, math::euler(0, heading, 0));
+  GameObject* tractor = buildTractorModel(onStand, heading);
+  tractor->transform().find("Trolly")->gameObject().setActive(false);  // the stand shows the tractor alone
   GameObject* fork = buildForkliftModel(onStand, heading);
   GameObject* excavator = buildExcavatorModel("Model_Excavator", onStand, heading);
   GameObject* truck = buildDumpTruckModel(onStand, heading);
+  parkOnStand(tractor);
   parkOnStand(fork);
   parkOnStand(excavator);
   parkOnStand(truck);
@@ -142,32 +87,19 @@ void buildShowroomScene(Scene&) {
   m->forkLifter = fork;
   m->excavator = excavator;
   m->truck = truck;
-  Transform* f = &fork->transform();
-  m->forkObject = &f->find("Body")->gameObject();
-  m->forkObject2 = &f->find("Cabin")->gameObject();
-  m->forkObject3 = &f->find("Mast")->gameObject();
-  Transform* table = excavator->transform().find("Armature/TurnAxis");
-  Transform* boom = table->find("Bone.001/BoomAxis");
-  Transform* arm = boom->find("Bone.003/ArmAxis");
-  GameObject* const exc[9] = {
-      &table->find("Cube")->gameObject(),
-      &table->find("Vert.009")->gameObject(),
-      &boom->find("Cube.010")->gameObject(),
-      &arm->find("Vert.001")->gameObject(),
-      &arm->find("ArmAxis.002/ArmAxis.003/BucketAxis/Vert.002")->gameObject(),
-      &table->find("BoomBase")->gameObject(),
-      &excavator->transform().find("CarBody")->gameObject(),
-      &excavator->transform().find("TrackLeft/TrackLeftFrame")->gameObject(),
-      &excavator->transform().find("TrackRight/TrackRightFrame")->gameObject(),
-  };
+  const auto forkParts = forkliftPaintParts(fork);
+  m->forkObject = forkParts[0];
+  m->forkObject2 = forkParts[1];
+  m->forkObject3 = forkParts[2];
+  const auto exc = excavatorPaintParts(excavator);
   GameObject** excFields[9] = {&m->excObject,  &m->excObject2, &m->excObject3, &m->excObject4, &m->excObject5,
                                &m->excObject6, &m->excObject7, &m->excObject8, &m->excObject9};
-  for (int i = 0; i < 9; ++i) *excFields[i] = exc[i];
-  Transform* t = &truck->transform();
-  m->truckObject = &t->find("Cab")->gameObject();
-  m->truckObject2 = &t->find("BedPivot/Bed")->gameObject();
-  m->truckObject3 = &t->find("Chassis")->gameObject();
-  paintParts(m);
+  for (int i = 0; i < 9; ++i) *excFields[i] = exc[size_t(i)];
+  const auto truckParts = dumpTruckPaintParts(truck);
+  m->truckObject = truckParts[0];
+  m->truckObject2 = truckParts[1];
+  m->truckObject3 = truckParts[2];
+  setMachinePaints(*m);
 
   GameObject* canvasObj = GameObject::create("Canvas");
   canvasObj->addComponent<RectTransform>();

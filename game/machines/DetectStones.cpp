@@ -6,7 +6,7 @@
 #include "engine/core/settings_store.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/game_object.h"
-#include "game/machines/MachineMissionLinks.h"
+#include "game/core/SceneRefs.h"
 #include "game/menus/ProgressKeys.h"
 
 namespace yw {
@@ -17,9 +17,8 @@ void DetectStones::onTriggerEnter(Collider& other) {
   if (o.name().find("Snow") != std::string::npos) {
     ++counter;
     if ((level == 9 && counter > 3) || (level != 9 && counter > 24)) {
-      MachineMissionLinks::ExcavatorManager* ex = MachineMissionLinks::exInstance;
-      MachineMissionLinks::call(ex ? &ex->MissionComplete : nullptr, "DetectStones",
-                                "YardworksExcavatorManager.exInstance", "mission completion");
+      if (MissionHost::Excavator* ex = MissionHost::excavator(*this, "DetectStones", "mission completion"))
+        ex->MissionComplete();
     }
     log::info("stone counter: " + std::to_string(counter));
   }
@@ -28,12 +27,10 @@ void DetectStones::onTriggerEnter(Collider& other) {
   const int mode = prefs().getInt(ProgressKeys::GameMode);
   if (mode != 0 && level != 6) {
     log::info("truck hit the ground");
-    MachineMissionLinks::call(exManager ? &exManager->MissionFail : nullptr, "DetectStones", "exManager",
-                              "mission failure");
+    if (refSet(exManager, *this, "DetectStones", "exManager", "mission failure")) exManager->MissionFail();
   } else if (mode == 0) {
     log::info("truck hit the ground");
-    MachineMissionLinks::call(gmManager ? &gmManager->MissionFail : nullptr, "DetectStones", "gmManager",
-                              "mission failure");
+    if (refSet(gmManager, *this, "DetectStones", "gmManager", "mission failure")) gmManager->MissionFail();
   }
 }
 

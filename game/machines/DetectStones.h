@@ -3,15 +3,15 @@
 // "Snow") that fall on it, completing the excavator mission past a level's
 // count, and fails the mission when a vehicle (tagged "Player") touches it.
 #include "engine/scene/component.h"
-#include "game/machines/MachineMissionLinks.h"
+#include "game/core/MissionHost.h"
 
 namespace yw {
 
 class DetectStones : public Component {
  public:
   int counter = 0;
-  MachineMissionLinks::ExcavatorManager* exManager = nullptr;  // YardworksExcavatorManager
-  MachineMissionLinks::GamePlay* gmManager = nullptr;          // YardworksGamePlay
+  MissionHost::Excavator* exManager = nullptr;     // YardworksExcavatorManager
+  MissionHost::Construction* gmManager = nullptr;  // YardworksGamePlay
 
   void onTriggerEnter(Collider& other) override;
 };

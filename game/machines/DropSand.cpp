@@ -7,14 +7,14 @@
 #include "engine/render/mesh.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
-#include "game/machines/MachineMissionLinks.h"
+#include "game/core/MissionHost.h"
 
 namespace yw {
 
 void DropSand::onUpdate() {
   // The scroll rate is fixed at 0.5 whatever `speed` holds.
   offset.y = std::fmod(offset.y + 0.5f * time::deltaTime(), 1.0f);
-  const MachineMissionLinks::ExcavatorManager* ex = MachineMissionLinks::exInstance;
+  const MissionHost::Excavator* ex = MissionHost::Excavator::current;
   if (!ex && !loggedNoManager_) {
     loggedNoManager_ = true;
     log::warning("DropSand: YardworksExcavatorManager.exInstance is not set; " + gameObject().name() +

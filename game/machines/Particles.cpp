@@ -3,7 +3,8 @@
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/game_object.h"
-#include "game/machines/MachineMissionLinks.h"
+#include "game/core/MissionHost.h"
+#include "game/menus/InGameUIManager.h"
 
 namespace yw {
 
@@ -14,7 +15,7 @@ void show(GameObject* o, bool on) {
 }
 
 GameObject* parkingImage() {
-  MachineMissionLinks::InGameUI* ui = MachineMissionLinks::ins;
+  InGameUIManager* ui = InGameUIManager::ins;
   if (ui && ui->parkingimg) return ui->parkingimg;
   log::warning("Particles: InGameUIManager.ins.parkingimg is not set; skipped");
   return nullptr;
@@ -28,9 +29,8 @@ void Particles::onTriggerEnter(Collider& other) {
   if (!other.gameObject().compareTag("Player")) return;
   show(drivecontrols, false);
   particleson();
-  MachineMissionLinks::GamePlay* gm = MachineMissionLinks::gm_Instance;
-  MachineMissionLinks::call(gm ? &gm->MissionComplete : nullptr, "Particles", "YardworksGamePlay.gm_Instance",
-                            "mission completion");
+  if (MissionHost::Construction* gm = MissionHost::construction(*this, "Particles", "mission completion"))
+    gm->MissionComplete();
 }
 
 void Particles::particleson() {

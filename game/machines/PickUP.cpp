@@ -10,7 +10,7 @@
 #include "engine/render/mesh.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
-#include "game/machines/MachineMissionLinks.h"
+#include "game/core/MissionHost.h"
 #include "game/menus/ProgressKeys.h"
 
 namespace yw {
@@ -150,15 +150,13 @@ void PickUP::StopDropping() {
   if (excavatorLevel() == 4 || manualLevel() == 1) show(smallSand, true);
   if (excavatorLevel() != 4 && wheelCamera) wheelCamera->setPosition(wheelCameraInitPos);
   if (counter != 3) return;
-  MachineMissionLinks::ExcavatorManager* ex = MachineMissionLinks::exInstance;
-  MachineMissionLinks::call(ex ? &ex->MissionComplete : nullptr, "PickUP", "YardworksExcavatorManager.exInstance",
-                            "mission completion");
+  if (MissionHost::Excavator* ex = MissionHost::excavator(*this, "PickUP", "mission completion"))
+    ex->MissionComplete();
 }
 
 void PickUP::CallNextControl() {
-  MachineMissionLinks::GamePlay* gm = MachineMissionLinks::gm_Instance;
-  MachineMissionLinks::call(gm ? &gm->ChangeControl : nullptr, "PickUP", "YardworksGamePlay.gm_Instance",
-                            "control hand-over");
+  if (MissionHost::Construction* gm = MissionHost::construction(*this, "PickUP", "control hand-over"))
+    gm->ChangeControl();
 }
 
 void PickUP::onUpdate() {

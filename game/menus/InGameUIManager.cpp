@@ -7,7 +7,7 @@
 #include "engine/core/settings_store.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
-#include "game/menus/GamePlayLinks.h"
+#include "game/core/MissionHost.h"
 #include "game/menus/ProgressKeys.h"
 #include "game/menus/ShowField.h"
 #include "packages/vehicles/vehicle_controller.h"
@@ -69,7 +69,7 @@ void InGameUIManager::ResumeButton() {
   ClickSound();
   time::setTimeScale(1);
   if (prefs().getInt(ProgressKeys::GameMode) == 0 && !camGrabber) {
-    if (GamePlayLinks* gm = GamePlayLinks::require("InGameUIManager", *this, "forkCam is not shown"))
+    if (MissionHost::Construction* gm = MissionHost::construction(*this, "InGameUIManager", "showing forkCam"))
       setActive(gm->forkCam, true, "YardworksGamePlay.forkCam");
   }
   setActive(pausePanel, false, "pausePanel");

@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
-#include "game/menus/GamePlayLinks.h"
+#include "game/core/MissionHost.h"
 #include "game/menus/ShowField.h"
 #include "packages/tween/tween.h"
 
@@ -12,10 +12,10 @@ void LevelManager::onStart() { CutScene(); }
 
 void LevelManager::CutScene() {
   showField("LevelManager", *this, objective, false, "objective");
-  GamePlayLinks::showMainCamera("LevelManager", *this, false);
+  MissionHost::showMainCamera(*this, "LevelManager", false);
   if (movingObject) movingObject->gameObject().setActive(true);
   showField("LevelManager", *this, vehicleRig, false, "vehicleRig");
-  if (GamePlayLinks* gm = GamePlayLinks::require("LevelManager", *this, "objectiveHolder is not hidden"))
+  if (MissionHost::Construction* gm = MissionHost::construction(*this, "LevelManager", "hiding objectiveHolder"))
     showField("LevelManager", *this, gm->objectiveHolder, false, "YardworksGamePlay.objectiveHolder");
   if (!movingObject) {
     // Without a rig to glide, give the view back at once rather than leave
@@ -31,7 +31,7 @@ void LevelManager::CutScene() {
 
 void LevelManager::handBack() {
   if (movingObject) movingObject->gameObject().setActive(false);
-  GamePlayLinks::showMainCamera("LevelManager", *this, true);
+  MissionHost::showMainCamera(*this, "LevelManager", true);
   showField("LevelManager", *this, vehicleRig, true, "vehicleRig");
   showField("LevelManager", *this, objective, true, "objective");
 }

@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
-#include "game/menus/GamePlayLinks.h"
+#include "game/core/MissionHost.h"
 #include "game/menus/ShowField.h"
 #include "packages/tween/tween.h"
 
@@ -11,7 +11,7 @@ namespace yw {
 void LevelManager1::onStart() { CutScene(); }
 
 void LevelManager1::CutScene() {
-  GamePlayLinks::showMainCamera("LevelManager1", *this, false);
+  MissionHost::showMainCamera(*this, "LevelManager1", false);
   showField("LevelManager1", *this, Objective, false, "Objective");
   showField("LevelManager1", *this, car, false, "car");
   if (!movingObject) {
@@ -39,7 +39,7 @@ void LevelManager1::afterGlide() {
 
 void LevelManager1::handBack() {
   if (movingObject) movingObject->gameObject().setActive(false);
-  GamePlayLinks::showMainCamera("LevelManager1", *this, true);
+  MissionHost::showMainCamera(*this, "LevelManager1", true);
   showField("LevelManager1", *this, Objective, true, "Objective");
   showField("LevelManager1", *this, car, true, "car");
 }

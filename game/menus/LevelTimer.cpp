@@ -6,7 +6,7 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/text.h"
-#include "game/menus/GamePlayLinks.h"
+#include "game/core/MissionHost.h"
 
 namespace yw {
 
@@ -17,11 +17,11 @@ Routine LevelTimer::ReloadTimer(float reloadTimeInSeconds) {
   bool toldNoLinks = false, toldNoText = false;
   while (counter < reloadTimeInSeconds) {
     counter += time::deltaTime();
-    if (GamePlayLinks::current) {
-      GamePlayLinks::current->currentLevelTime = int(counter);
+    if (MissionHost::Construction* gm = MissionHost::Construction::current) {
+      gm->currentLevelTime = int(counter);
     } else if (!toldNoLinks) {
       toldNoLinks = true;  // once per routine, not once per frame
-      GamePlayLinks::require("LevelTimer", *this, "currentLevelTime is not stored");
+      MissionHost::construction(*this, "LevelTimer", "storing currentLevelTime");
     }
     if (timerText) {
       const int whole = int(counter);

@@ -5,7 +5,8 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/game_object.h"
 #include "game/menus/ProgressKeys.h"
-#include "game/missions/MissionLinks.h"
+#include "game/core/MissionHost.h"
+#include "game/core/SceneRefs.h"
 #include "packages/vehicles/vehicle_controller.h"
 
 namespace yw {
@@ -22,22 +23,21 @@ void DumpTruckPlace::onTriggerEnter(Collider& other) {
 
   GameObject& truck = transform().root()->gameObject();
   if (auto* body = truck.getComponent<Rigidbody>();
-      linkSet(body, *this, kName, "the truck's Rigidbody", "freezing the truck"))
+      refSet(body, *this, kName, "the truck's Rigidbody", "freezing the truck"))
     body->setConstraints(Rigidbody::kFreezeAll);
   if (auto* drive = truck.getComponent<VehicleController>();
-      linkSet(drive, *this, kName, "the truck's VehicleController", "the hand brake"))
+      refSet(drive, *this, kName, "the truck's VehicleController", "the hand brake"))
     drive->handbrakeInput = 10;
 
-  MissionLinks::ExcavatorManager* ex = MissionLinks::exInstance;
-  if (linkSet(ex, *this, kName, "YardworksExcavatorManager.exInstance", "setting truckPlaced") &&
-      linkSet(ex->truckPlaced, *this, kName, "YardworksExcavatorManager.truckPlaced", "setting truckPlaced"))
-    *ex->truckPlaced = true;
+  MissionHost::Excavator* ex = MissionHost::Excavator::current;
+  if (refSet(ex, *this, kName, "YardworksExcavatorManager.exInstance", "setting truckPlaced"))
+    ex->truckPlaced = true;
   if (GameObject* props = GameObject::find("DumpTruckObjects")) props->setActive(false);
 
   const int level = prefs().getInt(ProgressKeys::ExcavatorLevel);
-  if (linkSet(ex, *this, kName, "YardworksExcavatorManager.exInstance", "the unload panel"))
-    showLinked(ex->dumpUI, level != kLevelWithoutUnloadPanel, *this, kName, "YardworksExcavatorManager.dumpUI");
-  if (level == kLevelCompletedAtTheBay) MissionLinks::excavatorMissionComplete(*this, kName);
+  if (refSet(ex, *this, kName, "YardworksExcavatorManager.exInstance", "the unload panel"))
+    showRef(ex->dumpUI, level != kLevelWithoutUnloadPanel, *this, kName, "YardworksExcavatorManager.dumpUI");
+  if (level == kLevelCompletedAtTheBay) MissionHost::excavatorMissionComplete(*this, kName);
 }
 
 }  // namespace yw

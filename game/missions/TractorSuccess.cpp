@@ -3,7 +3,9 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/game_object.h"
-#include "game/missions/MissionLinks.h"
+#include "game/core/MissionHost.h"
+#include "game/core/SceneRefs.h"
+#include "game/menus/InGameUIManager.h"
 #include "packages/vehicles/vehicle_controller.h"
 #include "packages/vehicles/vehicle_scene_manager.h"
 
@@ -13,9 +15,9 @@ namespace {
 constexpr const char* kName = "TractorSuccess";
 
 void showParkingPicture(const Component& who, bool on) {
-  if (MissionLinks::InGameUI* ui = MissionLinks::ins;
-      linkSet(ui, who, kName, "InGameUIManager.ins", on ? "showing parkingimg" : "hiding parkingimg"))
-    showLinked(ui->parkingimg, on, who, kName, "InGameUIManager.parkingimg");
+  if (InGameUIManager* ui = InGameUIManager::ins;
+      refSet(ui, who, kName, "InGameUIManager.ins", on ? "showing parkingimg" : "hiding parkingimg"))
+    showRef(ui->parkingimg, on, who, kName, "InGameUIManager.parkingimg");
 }
 }  // namespace
 
@@ -35,20 +37,20 @@ void TractorSuccess::onTriggerEnter(Collider& other) {
   if (VehicleSceneManager* vehicles = VehicleSceneManager::instance())
     if (VehicleController* v = vehicles->activePlayerVehicle())
       if (Rigidbody* body = v->rigidbody()) body->setIsKinematic(true);
-  showLinked(drivecontrols, false, *this, kName, "drivecontrols");
+  showRef(drivecontrols, false, *this, kName, "drivecontrols");
   particleson();
-  MissionLinks::gamePlayMissionComplete(*this, kName);
+  MissionHost::constructionMissionComplete(*this, kName);
 }
 
 void TractorSuccess::particleson() {
-  showLinked(particles, true, *this, kName, "particles");
+  showRef(particles, true, *this, kName, "particles");
   showParkingPicture(*this, true);
-  showLinked(parkeffects, false, *this, kName, "parkeffects");
+  showRef(parkeffects, false, *this, kName, "parkeffects");
   invoke("particlesoff", kCelebrationSeconds);
 }
 
 void TractorSuccess::particlesoff() {
-  showLinked(particles, false, *this, kName, "particles");
+  showRef(particles, false, *this, kName, "particles");
   showParkingPicture(*this, false);
 }
 

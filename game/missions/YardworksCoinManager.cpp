@@ -7,7 +7,8 @@
 #include "engine/scene/game_object.h"
 #include "engine/ui/text.h"
 #include "game/menus/ProgressKeys.h"
-#include "game/missions/MissionLinks.h"
+#include "game/core/MissionHost.h"
+#include "game/core/SceneRefs.h"
 
 namespace yw {
 
@@ -28,7 +29,7 @@ YardworksCoinManager::YardworksCoinManager() {
 void YardworksCoinManager::onStart() {
   if (balance() < 0) prefs().setInt(ProgressKeys::coinsreward, 0);
   currentcoins = balance();
-  if (linkSet(coin, *this, kName, "coin", "showing the balance")) show(currentcoins);
+  if (refSet(coin, *this, kName, "coin", "showing the balance")) show(currentcoins);
 }
 
 void YardworksCoinManager::show(int value) {
@@ -39,17 +40,17 @@ void YardworksCoinManager::onTriggerEnter(Collider& other) {
   GameObject& picked = other.gameObject();
   if (!picked.compareTag("coin")) return;
   prefs().setInt(ProgressKeys::coinsreward, balance() + kCoinValue);
-  showLinked(power_particles, true, *this, kName, "power_particles");
+  showRef(power_particles, true, *this, kName, "power_particles");
   picked.setActive(false);
   startRoutine(Counting());
 }
 
 Routine YardworksCoinManager::Counting() {
   co_await seconds(0.5);
-  showLinked(coin_image, true, *this, kName, "coin_image");
+  showRef(coin_image, true, *this, kName, "coin_image");
   co_await seconds(1);
-  showLinked(coin_image, false, *this, kName, "coin_image");
-  showLinked(power_particles, false, *this, kName, "power_particles");
+  showRef(coin_image, false, *this, kName, "coin_image");
+  showRef(power_particles, false, *this, kName, "power_particles");
   co_await nextFrame();
   if (currentcoins >= balance()) co_return;
   for (int n = currentcoins; n <= balance(); ++n) {
@@ -67,10 +68,10 @@ void YardworksCoinManager::coinON() {
 void YardworksCoinManager::aftercoinstext() { startRoutine(Counting()); }
 
 void YardworksCoinManager::coin_imagefunc() {
-  showLinked(coin_image, true, *this, kName, "coin_image");
+  showRef(coin_image, true, *this, kName, "coin_image");
   invoke("coin_imagefalse", 1.1f);
 }
 
-void YardworksCoinManager::coin_imagefalse() { showLinked(coin_image, false, *this, kName, "coin_image"); }
+void YardworksCoinManager::coin_imagefalse() { showRef(coin_image, false, *this, kName, "coin_image"); }
 
 }  // namespace yw

@@ -9,7 +9,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/menus/ProgressKeys.h"
-#include "game/missions/MissionLinks.h"
+#include "game/core/MissionHost.h"
+#include "game/core/SceneRefs.h"
 
 namespace yw {
 
@@ -53,15 +54,15 @@ void YardworksDailogs::onCreate() {
 
 void YardworksDailogs::onStart() {
   invoke("OnPanelOn", 0.3f);
-  if (linkSet(next, *this, kName, "next", "hiding the continue button")) next->gameObject().setActive(false);
+  if (refSet(next, *this, kName, "next", "hiding the continue button")) next->gameObject().setActive(false);
 }
 
 void YardworksDailogs::OnPanelOn() {
-  showLinked(chatting, true, *this, kName, "chatting");
+  showRef(chatting, true, *this, kName, "chatting");
   StartConversation();
   if (!constructionMode()) return;
-  MissionLinks::GamePlay* gm = MissionLinks::gm_Instance;
-  if (!linkSet(gm, *this, kName, "YardworksGamePlay.gm_Instance", "switching the fork view off")) return;
+  MissionHost::Construction* gm = MissionHost::construction(*this, kName, "switching the fork view off");
+  if (!gm) return;
   if (gm->forkCam && gm->forkCam->activeInHierarchy()) {
     forkCamWasOn = true;
     gm->forkCam->setActive(false);
@@ -79,7 +80,7 @@ void YardworksDailogs::startTyping() {
 }
 
 Routine YardworksDailogs::Typing() {
-  if (!hasSentence() || !linkSet(dailog, *this, kName, "dailog", "typing")) co_return;
+  if (!hasSentence() || !refSet(dailog, *this, kName, "dailog", "typing")) co_return;
   const std::string sentence = sentences1[size_t(index)];  // a copy: the table may change while typing
   for (size_t at = 0; at < sentence.size();) {
     const size_t n = letterLength(static_cast<unsigned char>(sentence[at]));
@@ -110,18 +111,18 @@ void YardworksDailogs::skip() {
 }
 
 void YardworksDailogs::offPanal() {
-  showLinked(chatting, false, *this, kName, "chatting");
+  showRef(chatting, false, *this, kName, "chatting");
   if (constructionMode()) {
     if (forkCamWasOn) {
-      MissionLinks::GamePlay* gm = MissionLinks::gm_Instance;
-      if (linkSet(gm, *this, kName, "YardworksGamePlay.gm_Instance", "switching the fork view back on") &&
-          linkSet(gm->forkCam, *this, kName, "YardworksGamePlay.forkCam", "switching the fork view back on"))
+      MissionHost::Construction* gm = MissionHost::construction(*this, kName, "switching the fork view back on");
+      if (gm &&
+          refSet(gm->forkCam, *this, kName, "YardworksGamePlay.forkCam", "switching the fork view back on"))
         gm->forkCam->setActive(true);
       forkCamWasOn = false;
     }
-    showLinked(timeText, true, *this, kName, "timeText");
+    showRef(timeText, true, *this, kName, "timeText");
   } else {
-    showLinked(timeText, false, *this, kName, "timeText");
+    showRef(timeText, false, *this, kName, "timeText");
   }
 }
 

@@ -5,7 +5,8 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/game_object.h"
 #include "game/menus/ProgressKeys.h"
-#include "game/missions/MissionLinks.h"
+#include "game/core/MissionHost.h"
+#include "game/core/SceneRefs.h"
 
 namespace yw {
 
@@ -32,7 +33,7 @@ const P::LoaderLevel P::kLoaderLevels[3] = {
 };
 
 void YardworksExcavatorPlace::show(GameObject* obj, bool on, const char* field) const {
-  showLinked(obj, on, *this, kName, field);
+  showRef(obj, on, *this, kName, field);
 }
 
 void YardworksExcavatorPlace::onStart() {
@@ -61,7 +62,7 @@ void YardworksExcavatorPlace::atStand() {
     switch (p.getInt(ProgressKeys::ManualLevel)) {
       case 1:
         freeze();
-        if (linkSet(excPosLvl12, *this, kName, "excPosLvl12", "placing the excavator on its stand"))
+        if (refSet(excPosLvl12, *this, kName, "excPosLvl12", "placing the excavator on its stand"))
           transform().setPositionAndRotation(excPosLvl12->transform().position(),
                                              excPosLvl12->transform().rotation());
         show(placeArrowLvL11, false, "placeArrowLvL11");
@@ -77,7 +78,7 @@ void YardworksExcavatorPlace::atStand() {
       case 5:
       case 8:
         if (auto* box = gameObject().getComponent<BoxCollider>();
-            linkSet(box, *this, kName, "the excavator's BoxCollider", "enabling it"))
+            refSet(box, *this, kName, "the excavator's BoxCollider", "enabling it"))
           box->setEnabled(true);
         show(excavControl, true, "excavControl");
         break;
@@ -86,7 +87,7 @@ void YardworksExcavatorPlace::atStand() {
     }
   } else if (p.getInt(ProgressKeys::ExcavatorLevel) <= kLastAutomaticLevel) {
     freeze();
-    MissionLinks::excavatorMissionComplete(*this, kName);
+    MissionHost::excavatorMissionComplete(*this, kName);
     show(excavControl, false, "excavControl");
   }
 }
@@ -96,12 +97,13 @@ void YardworksExcavatorPlace::onLowLoader(GameObject& deck, const LoaderLevel& l
   show(this->*l.direction, true, l.directionField);
   deck.setActive(false);
   if (l.safety) show(saftyCol, true, "saftyCol");
-  MissionLinks::excavatorSetControlLevel15(*this, kName);
+  if (MissionHost::Excavator* ex = MissionHost::excavator(*this, kName, "SetControlLevel15"))
+    ex->SetControlLevel15();
 }
 
 void YardworksExcavatorPlace::freeze() {
   if (auto* body = gameObject().getComponentInParent<Rigidbody>();
-      linkSet(body, *this, kName, "the excavator's Rigidbody", "freezing the excavator"))
+      refSet(body, *this, kName, "the excavator's Rigidbody", "freezing the excavator"))
     body->setConstraints(Rigidbody::kFreezeAll);
 }
 

@@ -11,13 +11,14 @@
 #include <memory>
 
 #include "engine/scene/component.h"
+#include "game/missions/MachinePaint.h"
 
 namespace yw {
 
 class GameObject;
 class Material;
 
-class YardworksPlayerManager : public Component {
+class YardworksPlayerManager : public Component, public MachinePaints {
  public:
   static YardworksPlayerManager* instance;  // set at start, cleared when destroyed
 
@@ -39,10 +40,7 @@ class YardworksPlayerManager : public Component {
   GameObject* excObject7 = nullptr;
   GameObject* excObject8 = nullptr;
   GameObject* excObject9 = nullptr;
-  // Paints 0, 1, 2 of each machine.
-  std::shared_ptr<Material> forkMat1, forkMat2, forkMat3;
-  std::shared_ptr<Material> excMat1, excMat2, excMat3;
-  std::shared_ptr<Material> truckMat1, truckMat2, truckMat3;
+  // Paints 0, 1, 2 of each machine: forkMat1..truckMat3 (MachinePaints).
   GameObject* truckObject = nullptr;
   GameObject* truckObject2 = nullptr;
   GameObject* truckObject3 = nullptr;

@@ -6,7 +6,8 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
 #include "game/menus/ProgressKeys.h"
-#include "game/missions/MissionLinks.h"
+#include "game/core/MissionHost.h"
+#include "game/core/SceneRefs.h"
 #include "packages/vehicles/vehicle_controller.h"
 
 namespace yw {
@@ -20,37 +21,39 @@ void YardworksTruckPlace::onTriggerEnter(Collider& other) {
   if (reported_ || !other.gameObject().compareTag("TruckPlace")) return;
   reported_ = true;
 
-  if (prefs().getInt(ProgressKeys::CurrentLevel) == kForkliftLoadingLevel &&
-      linkSet(forkLifter, *this, kName, "forkLifter", "the forklift height check")) {
+  // The level-2 check belongs to the construction site: a stale
+  // "CurrentLevel" 2 must not take over an excavator-mode level.
+  const bool construction = prefs().getInt(ProgressKeys::GameMode) == 0;
+  if (construction && prefs().getInt(ProgressKeys::CurrentLevel) == kForkliftLoadingLevel &&
+      refSet(forkLifter, *this, kName, "forkLifter", "the forklift height check")) {
     const float y = forkLifter->transform().localPosition().y;
     if (y < kForkliftOnTruckHeight) {
-      if (MissionLinks::GamePlay* gm = MissionLinks::gm_Instance;
-          linkSet(gm, *this, kName, "YardworksGamePlay.gm_Instance", "showing missionFail"))
-        showLinked(gm->missionFail, true, *this, kName, "YardworksGamePlay.missionFail");
+      if (MissionHost::Construction* gm = MissionHost::construction(*this, kName, "showing missionFail"))
+        showRef(gm->missionFail, true, *this, kName, "YardworksGamePlay.missionFail");
       time::setTimeScale(0);
       return;
     }
     if (y > kForkliftOnTruckHeight) {
-      MissionLinks::gamePlayMissionComplete(*this, kName);
+      MissionHost::constructionMissionComplete(*this, kName);
       return;
     }
   }
 
   park();
-  if (prefs().getInt(ProgressKeys::GameMode) != 0) {
-    MissionLinks::excavatorMissionComplete(*this, kName);
+  if (!construction) {
+    MissionHost::excavatorMissionComplete(*this, kName);
     if (GameObject* arrow = GameObject::find("Arrow1")) arrow->setActive(false);
   } else {
-    MissionLinks::gamePlayMissionComplete(*this, kName);
+    MissionHost::constructionMissionComplete(*this, kName);
   }
 }
 
 void YardworksTruckPlace::park() {
   if (auto* body = gameObject().getComponent<Rigidbody>();
-      linkSet(body, *this, kName, "the truck's Rigidbody", "freezing the truck"))
+      refSet(body, *this, kName, "the truck's Rigidbody", "freezing the truck"))
     body->setConstraints(Rigidbody::kFreezeAll);
   if (auto* drive = gameObject().getComponent<VehicleController>();
-      linkSet(drive, *this, kName, "the truck's VehicleController", "the hand brake"))
+      refSet(drive, *this, kName, "the truck's VehicleController", "the hand brake"))
     drive->handbrakeInput = 10;
 }
 

@@ -68,14 +68,13 @@ VehicleController* vehicle(bool tractor) {
 
 StandInMission::StandInMission() { registerMethod("ShowComplete", &StandInMission::ShowComplete); }
 
-void StandInMission::onCreate() {
-  link.MissionComplete = [this] {
-    if (completed_) return;
-    completed_ = true;
-    prefs().setInt(ProgressKeys::CurrentLevel, prefs().getInt(ProgressKeys::CurrentLevel) + 1);
-    invoke("ShowComplete", 4);
-  };
-  MissionLinks::gm_Instance = &link;
+void StandInMission::onCreate() { MissionHost::Construction::current = this; }
+
+void StandInMission::MissionComplete() {
+  if (completed_) return;
+  completed_ = true;
+  prefs().setInt(ProgressKeys::CurrentLevel, prefs().getInt(ProgressKeys::CurrentLevel) + 1);
+  invoke("ShowComplete", 4);
 }
 
 void StandInMission::ShowComplete() {
@@ -84,7 +83,7 @@ void StandInMission::ShowComplete() {
 }
 
 void StandInMission::onDestroy() {
-  if (MissionLinks::gm_Instance == &link) MissionLinks::gm_Instance = nullptr;
+  if (MissionHost::Construction::current == this) MissionHost::Construction::current = nullptr;
   time::setTimeScale(1);
 }
 
@@ -112,7 +111,7 @@ void registerMissionStandIn(Engine& engine, StandInOptions o) {
     fail->setActive(false);
     auto* mission = GameObject::create("GamePlay")->addComponent<StandInMission>();
     mission->completePanel = complete;
-    mission->link.missionFail = fail;
+    mission->missionFail = fail;
     volume("FailZone", o.failZone, {6, 4, 6})->addComponent<StandInFailZone>()->failPanel = fail;
 
     GameObject* chat = panel("Chatting", canvas, {0, -330}, {1500, 300}, Color::rgb(15, 25, 45));

@@ -10,7 +10,7 @@
 
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
-#include "game/missions/MissionLinks.h"
+#include "game/core/MissionHost.h"
 
 namespace yw {
 class Engine;
@@ -34,12 +34,12 @@ void registerMissionStandIn(Engine& engine, StandInOptions options);
 std::string writeLevelFile(const std::string& dir, const std::string& id, const std::string& autopilotEntry);
 
 // Completes as the construction manager does; shows the panels it is given.
-class StandInMission : public Component {
+class StandInMission : public Component, public MissionHost::Construction {
  public:
   StandInMission();
   GameObject* completePanel = nullptr;
-  MissionLinks::GamePlay link;
 
+  void MissionComplete() override;
   void ShowComplete();
   void onCreate() override;
   void onDestroy() override;

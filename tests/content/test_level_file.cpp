@@ -63,6 +63,7 @@ TEST(LevelFile, BadFilesNameFileAndPointer) {
       {R"("pos": [0, 0.01, 20])", R"("pos": [0, 0.01, 20], "scale": 2)", R"(/objects/1/scale: unknown field "scale")"},
       {R"("levels": ["L3", "L5"])", R"("levels": ["L3", "L27"])", R"(/levels/1: "L27" is not a level ID)"},
       {R"("L5": "Carry the forklift.")", R"("L6": "Carry the forklift.")", R"(/briefing/L6: level "L6" is not in /levels)"},
+      {R"({"truck": {"pos")", R"({"truk": {"pos")", R"(/markers/L3/truk: unknown marker "truk")"},
       {R"("shape": "sphere")", R"("shape": "cone")", R"(/objects/4/trigger/shape: unknown shape "cone")"},
       {R"("active": false)", R"("active": 0)", R"(/objects/3/active: expected a boolean, found a number)"},
       {R"("rot": [0, 90, 0]}}})", R"("rot": [0, 90, 0]}}}, "extra": 1)", R"(L3.json: /extra: unknown field "extra")"},
@@ -109,12 +110,12 @@ TEST(LevelFile, BuildsObjectsMarkersAndComponents) {
     EXPECT_EQ(GameObject::findGameObjectsWithTag("coin").size(), 2u);
     // Markers are world positions; L5 has none.
     const auto& l3 = built->levels.at("L3");
-    ASSERT_TRUE(l3.truck);
-    EXPECT_FLOAT_EQ(l3.truck->position.x, 10);
-    EXPECT_FLOAT_EQ(l3.truck->position.y, 2);
-    EXPECT_FLOAT_EQ(l3.truck->euler.y, 90);
+    ASSERT_TRUE(l3.marker("truck"));
+    EXPECT_FLOAT_EQ(l3.marker("truck")->position.x, 10);
+    EXPECT_FLOAT_EQ(l3.marker("truck")->position.y, 2);
+    EXPECT_FLOAT_EQ(l3.marker("truck")->euler.y, 90);
     EXPECT_EQ(l3.briefing, "Drive on.");
-    EXPECT_FALSE(built->levels.at("L5").truck);
+    EXPECT_FALSE(built->levels.at("L5").marker("truck"));
   });
 }
 

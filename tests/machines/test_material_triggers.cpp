@@ -10,7 +10,8 @@
 #include "engine/render/mesh.h"
 #include "game/machines/DetectStones.h"
 #include "game/machines/DropSand.h"
-#include "game/machines/MachineMissionLinks.h"
+#include "game/counting_hosts.h"
+#include "game/menus/InGameUIManager.h"
 #include "game/machines/Particles.h"
 #include "game/menus/ProgressKeys.h"
 #include "physics/physics_fixture.h"
@@ -22,25 +23,21 @@ namespace {
 
 struct MaterialTriggers : PhysicsTest {
   LogCapture log;
-  MachineMissionLinks::ExcavatorManager ex;
-  MachineMissionLinks::GamePlay gm;
-  MachineMissionLinks::InGameUI ui;
-  int exComplete = 0, exFail = 0, gmComplete = 0, gmFail = 0;
+  CountingExcavator ex;
+  CountingConstruction gm;
+  InGameUIManager* ui = nullptr;
 
   void SetUp() override {
     setPrefs(SettingsStore::inMemory());
-    ex.MissionComplete = [this] { ++exComplete; };
-    ex.MissionFail = [this] { ++exFail; };
-    gm.MissionComplete = [this] { ++gmComplete; };
-    gm.MissionFail = [this] { ++gmFail; };
-    MachineMissionLinks::exInstance = &ex;
-    MachineMissionLinks::gm_Instance = &gm;
-    MachineMissionLinks::ins = &ui;
+    MissionHost::Excavator::current = &ex;
+    MissionHost::Construction::current = &gm;
+    ui = GameObject::create("UI")->addComponent<InGameUIManager>();
+    InGameUIManager::ins = ui;
   }
   void TearDown() override {
-    MachineMissionLinks::exInstance = nullptr;
-    MachineMissionLinks::gm_Instance = nullptr;
-    MachineMissionLinks::ins = nullptr;
+    MissionHost::Excavator::current = nullptr;
+    MissionHost::Construction::current = nullptr;
+    InGameUIManager::ins = nullptr;
     setPrefs(SettingsStore::inMemory());
   }
   // Each case on its own patch of ground, away from the last one's pieces.
@@ -62,7 +59,7 @@ TEST_F(MaterialTriggers, StonesOnTheGroundCompleteTheMissionPastTheLevelsCount) 
   for (const Case& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level) + ", " + std::to_string(c.pieces) + " pieces");
     prefs().setInt(ProgressKeys::ExcavatorLevel, c.level);
-    exComplete = 0;
+    ex.completed = 0;
     DetectStones* d = groundWatcher();
     for (int i = 0; i < c.pieces; ++i)
       box("Snow (" + std::to_string(i) + ")", at + Vec3(float(i % 5) - 2, 0, float(i / 5) - 2), BodyKind::Kinematic,
@@ -70,7 +67,7 @@ TEST_F(MaterialTriggers, StonesOnTheGroundCompleteTheMissionPastTheLevelsCount) 
     box("Rock", at + Vec3(3, 0, 3), BodyKind::Kinematic, false, Vec3(0.3f));  // not material: not counted
     steps(2);
     EXPECT_EQ(d->counter, c.pieces);
-    EXPECT_EQ(exComplete, c.completions);
+    EXPECT_EQ(ex.completed, c.completions);
     EXPECT_TRUE(log.contains("stone counter: " + std::to_string(c.pieces)));
     GameObject::destroy(&d->gameObject());
     steps(1);
@@ -86,13 +83,13 @@ TEST_F(MaterialTriggers, AVehicleOnTheGroundFailsTheMissionOfItsMode) {
     SCOPED_TRACE("mode " + std::to_string(c.mode) + " level " + std::to_string(c.level));
     prefs().setInt(ProgressKeys::GameMode, c.mode);
     prefs().setInt(ProgressKeys::ExcavatorLevel, c.level);
-    exFail = gmFail = 0;
+    ex.failed = gm.failed = 0;
     log.clear();
     DetectStones* d = groundWatcher();
     box("Truck", at, BodyKind::Kinematic, false, {2, 1, 4})->setTag("Player");
     steps(2);
-    EXPECT_EQ(exFail, c.exFails);
-    EXPECT_EQ(gmFail, c.gmFails);
+    EXPECT_EQ(ex.failed, c.exFails);
+    EXPECT_EQ(gm.failed, c.gmFails);
     EXPECT_TRUE(log.contains("other.tag: Player"));
     EXPECT_EQ(log.count("truck hit the ground"), c.exFails + c.gmFails);
     EXPECT_EQ(d->counter, 0);
@@ -105,7 +102,7 @@ TEST_F(MaterialTriggers, AVehicleOnTheGroundFailsTheMissionOfItsMode) {
   groundWatcher()->exManager = nullptr;
   box("Truck2", at, BodyKind::Kinematic, false, {2, 1, 4})->setTag("Player");
   steps(2);
-  EXPECT_TRUE(log.contains("DetectStones: exManager is not set; mission failure skipped"));
+  EXPECT_TRUE(log.contains("DetectStones on GroundTrigger: exManager is not set; mission failure skipped"));
 }
 
 TEST_F(MaterialTriggers, AParkedVehicleCelebratesForThreeSecondsAndCompletesTheMission) {
@@ -114,27 +111,27 @@ TEST_F(MaterialTriggers, AParkedVehicleCelebratesForThreeSecondsAndCompletesTheM
   p->particles = GameObject::create("Confetti");
   p->drivecontrols = GameObject::create("DriveControls");
   p->parkeffects = GameObject::create("ParkMarkers");
-  ui.parkingimg = GameObject::create("ParkingImage");
+  ui->parkingimg = GameObject::create("ParkingImage");
   p->particles->setActive(false);
-  ui.parkingimg->setActive(false);
+  ui->parkingimg->setActive(false);
 
   box("Visitor", {0, 0, 0}, BodyKind::Kinematic, false, Vec3(1));  // not tagged: nothing
   steps(2);
   EXPECT_TRUE(p->drivecontrols->activeSelf());
-  EXPECT_EQ(gmComplete, 0);
+  EXPECT_EQ(gm.completed, 0);
 
   box("Truck", {0, 0, 0.5f}, BodyKind::Kinematic, false, {2, 1, 3})->setTag("Player");
   steps(1);
   EXPECT_FALSE(p->drivecontrols->activeSelf());
   EXPECT_TRUE(p->particles->activeSelf());
-  EXPECT_TRUE(ui.parkingimg->activeSelf());
+  EXPECT_TRUE(ui->parkingimg->activeSelf());
   EXPECT_FALSE(p->parkeffects->activeSelf());
-  EXPECT_EQ(gmComplete, 1);
+  EXPECT_EQ(gm.completed, 1);
   steps(148);  // 2.96 s
   EXPECT_TRUE(p->particles->activeSelf());
   steps(4);
   EXPECT_FALSE(p->particles->activeSelf());
-  EXPECT_FALSE(ui.parkingimg->activeSelf());
+  EXPECT_FALSE(ui->parkingimg->activeSelf());
 
   // Disabled while celebrating: the effect stays as it is.
   p->particleson();

@@ -13,7 +13,7 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
 #include "game/machines/ExcavatorController.h"
-#include "game/machines/MachineMissionLinks.h"
+#include "game/core/MissionHost.h"
 #include "game/machines/PickUP.h"
 #include "game/menus/ProgressKeys.h"
 #include "test_util.h"
@@ -159,13 +159,13 @@ TEST_F(DigSceneTest, TheThirdDumpFillsTheTruckAndCompletesTheMission3_7SecondsLa
 
 TEST_F(DigSceneTest, WithoutTheMissionManagerTheThirdDumpSaysSoAndTheGameRunsOn) {
   load();
-  MachineMissionLinks::exInstance = nullptr;
+  MissionHost::Excavator::current = nullptr;
   for (int i = 0; i < 3; ++i) {
     scoop();
     dump();
   }
   EXPECT_EQ(mission->completions, 0);
-  EXPECT_EQ(log.count("PickUP: YardworksExcavatorManager.exInstance is not set; mission completion skipped"), 1);
+  EXPECT_EQ(log.count("PickUP on " + pu->gameObject().name() + ": YardworksExcavatorManager.exInstance is not set; mission completion skipped"), 1);
   EXPECT_TRUE(shown(pu->truckSand));
 }
 

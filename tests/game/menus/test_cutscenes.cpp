@@ -6,7 +6,8 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
 #include "game/menus/Cutsene.h"
-#include "game/menus/GamePlayLinks.h"
+#include "game/core/MissionHost.h"
+#include "packages/vehicles/chase_camera.h"
 #include "game/menus/LevelManager.h"
 #include "game/menus/LevelManager1.h"
 #include "test_util.h"
@@ -83,7 +84,7 @@ class LevelIntroTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine.build([&] {
-      links.cam_Main = GameObject::create("MainCam")->addComponent<Camera>();
+      links.cam_Main = GameObject::create("MainCam")->addComponent<ChaseCamera>();
       links.objectiveHolder = GameObject::create("ObjectiveHolder");
       car = GameObject::create("Car");
       objective = GameObject::create("Objective");
@@ -92,15 +93,15 @@ class LevelIntroTest : public ::testing::Test {
       rig->setActive(false);
       turner = GameObject::create("Turner");
     });
-    GamePlayLinks::current = &links;
+    MissionHost::Construction::current = &links;
   }
-  void TearDown() override { GamePlayLinks::current = nullptr; }
+  void TearDown() override { MissionHost::Construction::current = nullptr; }
   void run(float s) { engine.run(int(s / kDt), kDt); }
   bool cam() const { return links.cam_Main->gameObject().activeSelf(); }
 
   Engine engine;
   LogCapture log;
-  GamePlayLinks links;
+  MissionHost::Construction links;
   GameObject *car = nullptr, *objective = nullptr, *rig = nullptr, *turner = nullptr;
   const Vec3 finalPos{0, 3, -5};
 };
@@ -159,7 +160,7 @@ TEST_F(LevelIntroTest, LevelManager1HandsBackAfterTheGlideOrAfterTheTurn) {
 }
 
 TEST_F(LevelIntroTest, WithoutTheMissionManagerTheIntroStillRuns) {
-  GamePlayLinks::current = nullptr;
+  MissionHost::Construction::current = nullptr;
   engine.build([&] {
     auto* m = GameObject::create("Intro")->addComponent<LevelManager>();
     m->movingObject = &rig->transform();
@@ -171,9 +172,9 @@ TEST_F(LevelIntroTest, WithoutTheMissionManagerTheIntroStillRuns) {
   run(2);
   EXPECT_TRUE(car->activeSelf() && objective->activeSelf());
   EXPECT_FALSE(rig->activeSelf());
-  EXPECT_EQ(log.count("LevelManager on Intro: YardworksGamePlay.gm_Instance is not set; cam_Main is not hidden"), 1);
-  EXPECT_EQ(log.count("LevelManager on Intro: YardworksGamePlay.gm_Instance is not set; cam_Main is not shown"), 1);
-  EXPECT_EQ(log.count("LevelManager on Intro: YardworksGamePlay.gm_Instance is not set; objectiveHolder is not hidden"),
+  EXPECT_EQ(log.count("LevelManager on Intro: YardworksGamePlay.gm_Instance is not set; hiding cam_Main skipped"), 1);
+  EXPECT_EQ(log.count("LevelManager on Intro: YardworksGamePlay.gm_Instance is not set; showing cam_Main skipped"), 1);
+  EXPECT_EQ(log.count("LevelManager on Intro: YardworksGamePlay.gm_Instance is not set; hiding objectiveHolder skipped"),
             1);
 }
 

@@ -10,7 +10,7 @@
 #include "engine/core/settings_store.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
-#include "game/menus/GamePlayLinks.h"
+#include "game/core/MissionHost.h"
 #include "game/menus/InGameUIManager.h"
 #include "game/menus/ProgressKeys.h"
 #include "packages/vehicles/vehicle_settings.h"
@@ -22,7 +22,7 @@ namespace {
 
 // The manager on "UI" with its three panels, three steering highlights, the
 // hand, a click sound on a silent audio source, and a forklift camera behind
-// the mission links.
+// the mission host.
 class InGameUITest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -46,10 +46,10 @@ class InGameUITest : public ::testing::Test {
       links.forkCam = GameObject::create("ForkCam");
       links.forkCam->setActive(false);
     });
-    GamePlayLinks::current = &links;
+    MissionHost::Construction::current = &links;
   }
   void TearDown() override {
-    GamePlayLinks::current = nullptr;
+    MissionHost::Construction::current = nullptr;
     setPrefs(SettingsStore::inMemory());
     VehicleSettings::reset();
   }
@@ -61,7 +61,7 @@ class InGameUITest : public ::testing::Test {
   Engine engine;
   LogCapture log;
   SilentAudioBackend* audio = nullptr;
-  GamePlayLinks links;
+  MissionHost::Construction links;
   InGameUIManager* ui = nullptr;
 };
 
@@ -173,7 +173,7 @@ TEST_F(InGameUITest, ResumeInAnExcavatorLevelLeavesTheForkCameraAlone) {
 
 TEST_F(InGameUITest, EmptyReferencesAreLoggedAndTheRestOfTheHandlerRuns) {
   engine.run(1, 0.02f);
-  GamePlayLinks::current = nullptr;
+  MissionHost::Construction::current = nullptr;
   ui->pausePanel = nullptr;
   ui->mainListner = nullptr;
   ui->PauseButton();
@@ -185,7 +185,7 @@ TEST_F(InGameUITest, EmptyReferencesAreLoggedAndTheRestOfTheHandlerRuns) {
   EXPECT_EQ(log.count("InGameUIManager on UI: mainListner is not set; the click sound is skipped"), 2);
   EXPECT_EQ(log.count("InGameUIManager on UI: pausePanel is not set; it is not shown"), 1);
   EXPECT_EQ(log.count("InGameUIManager on UI: pausePanel is not set; it is not hidden"), 1);
-  EXPECT_EQ(log.count("InGameUIManager on UI: YardworksGamePlay.gm_Instance is not set; forkCam is not shown"), 1);
+  EXPECT_EQ(log.count("InGameUIManager on UI: YardworksGamePlay.gm_Instance is not set; showing forkCam skipped"), 1);
 }
 
 TEST_F(InGameUITest, TutorialHandStepsFromEitherEndAndRestsBetween) {

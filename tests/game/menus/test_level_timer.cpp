@@ -6,7 +6,7 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/text.h"
-#include "game/menus/GamePlayLinks.h"
+#include "game/core/MissionHost.h"
 #include "game/menus/LevelTimer.h"
 
 using namespace yw;
@@ -25,15 +25,15 @@ class LevelTimerTest : public ::testing::Test {
       timer = GameObject::create("Timer")->addComponent<LevelTimer>();
       timer->timerText = GameObject::create("TimerText")->addComponent<Text>();
     });
-    GamePlayLinks::current = &links;
+    MissionHost::Construction::current = &links;
   }
-  void TearDown() override { GamePlayLinks::current = nullptr; }
+  void TearDown() override { MissionHost::Construction::current = nullptr; }
   void run(float s) { engine.run(framesFor(s), kDt); }
   const std::string& shown() const { return timer->timerText->text; }
 
   Engine engine;
   LogCapture log;
-  GamePlayLinks links;
+  MissionHost::Construction links;
   LevelTimer* timer = nullptr;
 };
 
@@ -83,11 +83,11 @@ TEST_F(LevelTimerTest, StandsStillWhileTimeIsStopped) {
 }
 
 TEST_F(LevelTimerTest, MissingLinksAndTextAreReportedOncePerRoutine) {
-  GamePlayLinks::current = nullptr;
+  MissionHost::Construction::current = nullptr;
   timer->timerText = nullptr;
   timer->SetLevelTime(300);
   run(5);
-  EXPECT_EQ(log.count("LevelTimer on Timer: YardworksGamePlay.gm_Instance is not set; currentLevelTime is not stored"),
+  EXPECT_EQ(log.count("LevelTimer on Timer: YardworksGamePlay.gm_Instance is not set; storing currentLevelTime skipped"),
             1);
   EXPECT_EQ(log.count("LevelTimer on Timer: timerText is not set; the time is not shown"), 1);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Scenes for the placement-trigger tests: the mission managers as published
-// links that count their calls, the progress keys, and bodies that drive
+// Scenes for the placement-trigger tests: mission hosts that count their
+// calls, the in-level UI's parking picture, the progress keys, and bodies that drive
 // (teleport) into static target volumes with the real physics triggers.
 #include <gtest/gtest.h>
 
@@ -12,7 +12,8 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
 #include "game/menus/ProgressKeys.h"
-#include "game/missions/MissionLinks.h"
+#include "game/counting_hosts.h"
+#include "game/menus/InGameUIManager.h"
 
 namespace yw::testing {
 
@@ -22,13 +23,10 @@ struct PlacementFixture : ::testing::Test {
     missionFail = hidden("MissionFail");
     dumpUI = hidden("DumpUI");
     parkingimg = hidden("ParkingImage");
-    gm.MissionComplete = [this] { ++gmCompleted; };
     gm.missionFail = missionFail;
-    ex.MissionComplete = [this] { ++exCompleted; };
-    ex.SetControlLevel15 = [this] { ++controlLevel15; };
-    ex.truckPlaced = &truckPlaced;
     ex.dumpUI = dumpUI;
-    ui.parkingimg = parkingimg;
+    ui = GameObject::create("UI")->addComponent<InGameUIManager>();
+    ui->parkingimg = parkingimg;
     publish(true);
   }
   void TearDown() override {
@@ -36,9 +34,9 @@ struct PlacementFixture : ::testing::Test {
     setPrefs(SettingsStore::inMemory());
   }
   void publish(bool on) {
-    MissionLinks::gm_Instance = on ? &gm : nullptr;
-    MissionLinks::exInstance = on ? &ex : nullptr;
-    MissionLinks::ins = on ? &ui : nullptr;
+    MissionHost::Construction::current = on ? &gm : nullptr;
+    MissionHost::Excavator::current = on ? &ex : nullptr;
+    InGameUIManager::ins = on ? ui : nullptr;
   }
   void keys(int gameMode, int manualMode, int current, int excavator, int manual) {
     namespace K = ProgressKeys;
@@ -72,11 +70,9 @@ struct PlacementFixture : ::testing::Test {
   Engine engine;
   PhysicsWorld& world = PhysicsWorld::of(engine);
   LogCapture log;
-  MissionLinks::GamePlay gm;
-  MissionLinks::ExcavatorManager ex;
-  MissionLinks::InGameUI ui;
-  int gmCompleted = 0, exCompleted = 0, controlLevel15 = 0;
-  bool truckPlaced = false;
+  CountingConstruction gm;
+  CountingExcavator ex;
+  InGameUIManager* ui = nullptr;
   GameObject* missionFail = nullptr;
   GameObject* dumpUI = nullptr;
   GameObject* parkingimg = nullptr;

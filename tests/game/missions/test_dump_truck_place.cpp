@@ -48,17 +48,17 @@ TEST_F(DumpTruckPlaceFixture, TheBayParksTheTruckAndOpensTheUnloadPanelByLevel) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.storedLevel);
     keys(1, 0, 0, c.storedLevel, 0);
-    exCompleted = 0;
-    truckPlaced = false;
+    ex.completed = 0;
+    ex.truckPlaced = false;
     dumpUI->setActive(c.storedLevel == 8);  // hidden there even if something showed it
     build();
     arrive();
     EXPECT_EQ(truck->getComponent<Rigidbody>()->constraints(), Rigidbody::kFreezeAll);
     EXPECT_EQ(truck->getComponent<VehicleController>()->handbrakeInput, 10.0f);
-    EXPECT_TRUE(truckPlaced);
+    EXPECT_TRUE(ex.truckPlaced);
     EXPECT_FALSE(props->activeSelf());
     EXPECT_EQ(dumpUI->activeSelf(), c.panel);
-    EXPECT_EQ(exCompleted, c.completed ? 1 : 0);
+    EXPECT_EQ(ex.completed, c.completed ? 1 : 0);
     GameObject::destroy(truck);
     GameObject::destroy(props);
     GameObject::destroy(GameObject::find("Bay"));
@@ -70,7 +70,7 @@ TEST_F(DumpTruckPlaceFixture, EveryColliderOfTheTruckMeetsTheBayButTheMissionCom
   keys(1, 0, 0, 7, 0);
   build(true);
   arrive();
-  EXPECT_EQ(exCompleted, 1);
+  EXPECT_EQ(ex.completed, 1);
 }
 
 TEST_F(DumpTruckPlaceFixture, WithoutTheExcavatorManagerTheTruckStillParks) {

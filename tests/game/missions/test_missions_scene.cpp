@@ -17,7 +17,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/menus/ProgressKeys.h"
-#include "game/missions/MissionLinks.h"
+#include "game/core/MissionHost.h"
 #include "game/missions/YardworksDailogs.h"
 
 using namespace yw;
@@ -57,7 +57,7 @@ TEST(MissionsScene, TheTourCollectsEveryCoinOnceAndParksOnTheTruckPlace) {
     EXPECT_TRUE(GameObject::find("Canvas/MissionComplete"));
     EXPECT_EQ(GameObject::find("Model_ForkLifter")->getComponent<Rigidbody>()->constraints(), Rigidbody::kFreezeAll);
   }
-  EXPECT_EQ(MissionLinks::gm_Instance, nullptr) << "the stand-in manager unpublished itself";
+  EXPECT_EQ(MissionHost::Construction::current, nullptr) << "the stand-in manager unpublished itself";
   for (const std::string& l : cap.lines()) EXPECT_EQ(l.find("is not set"), std::string::npos) << l;
   setPrefs(SettingsStore::inMemory());
 }

@@ -46,7 +46,7 @@ TEST_F(TractorSuccessFixture, ParkingStopsTheTractorCelebratesForThreeSecondsAnd
   EXPECT_FALSE(success->parkeffects->activeSelf());
   EXPECT_TRUE(success->particles->activeSelf());
   EXPECT_TRUE(parkingimg->activeSelf());
-  EXPECT_EQ(gmCompleted, 1);
+  EXPECT_EQ(gm.completed, 1);
 
   step(145);  // 2.9 s
   EXPECT_TRUE(parkingimg->activeSelf());
@@ -62,14 +62,14 @@ TEST_F(TractorSuccessFixture, ATractorWithSeveralPlayerCollidersParksOnce) {
   hood->addComponent<BoxCollider>()->setSize({1, 0.5f, 1});
   step();
   arrive();
-  EXPECT_EQ(gmCompleted, 1);
+  EXPECT_EQ(gm.completed, 1);
 }
 
 TEST_F(TractorSuccessFixture, OtherVehiclesDoNotPark) {
   build();
   tractor->setTag("Untagged");
   arrive();
-  EXPECT_EQ(gmCompleted, 0);
+  EXPECT_EQ(gm.completed, 0);
   EXPECT_FALSE(tractor->getComponent<Rigidbody>()->isKinematic());
 }
 

@@ -14,7 +14,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/menus/ProgressKeys.h"
-#include "game/missions/MissionLinks.h"
+#include "game/core/MissionHost.h"
 #include "game/missions/YardworksDailogs.h"
 
 using namespace yw;
@@ -31,10 +31,10 @@ class DailogsFixture : public ::testing::Test {
     YardworksDailogs::i = 0;  // a fresh run
     forkCam = GameObject::create("ForkCam");
     gm.forkCam = forkCam;
-    MissionLinks::gm_Instance = &gm;
+    MissionHost::Construction::current = &gm;
   }
   void TearDown() override {
-    MissionLinks::gm_Instance = nullptr;
+    MissionHost::Construction::current = nullptr;
     setPrefs(SettingsStore::inMemory());
   }
 
@@ -77,7 +77,7 @@ class DailogsFixture : public ::testing::Test {
   AudioSystem& audio = AudioSystem::install(engine, AudioSystem::Output::Silent);
   SilentAudioBackend& silent = dynamic_cast<SilentAudioBackend&>(audio.backend());
   LogCapture log;
-  MissionLinks::GamePlay gm;
+  MissionHost::Construction gm;
   // A hair over 10 ms: five frames always cover a 0.05 s wait (five float
   // frames of exactly 0.01 fall short of it by rounding and take a sixth).
   const float dt = 0.0101f;
@@ -188,7 +188,7 @@ TEST_F(DailogsFixture, ClosingRestoresTheForkViewInConstructionLevelsAndHidesThe
 }
 
 TEST_F(DailogsFixture, WithoutTheConstructionManagerThePanelStillTypesAndSaysSoOnce) {
-  MissionLinks::gm_Instance = nullptr;
+  MissionHost::Construction::current = nullptr;
   build({"Go."});
   stepUntil([&] { return text->text == "Go."; });
   EXPECT_EQ(log.count("YardworksDailogs on Dialogs: YardworksGamePlay.gm_Instance is not set; "

@@ -102,11 +102,11 @@ TEST_F(ExcavatorPlaceFixture, TheStandCompletesAutomaticLevelsAndHandsManualLeve
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     keys(1, c.manualMode, 0, c.excavatorLevel, c.manualLevel);
-    exCompleted = 0;
+    ex.completed = 0;
     build();
     teleport(exc, {0, 0, 20});
     EXPECT_EQ(body->constraints(), c.frozen ? Rigidbody::kFreezeAll : Rigidbody::kFreezeNone);
-    EXPECT_EQ(exCompleted, c.completed ? 1 : 0);
+    EXPECT_EQ(ex.completed, c.completed ? 1 : 0);
     EXPECT_EQ(p->excavControl->activeSelf(), c.levers);
     EXPECT_EQ(solid->enabled(), c.boxOn);
     EXPECT_FALSE(stand->activeSelf());
@@ -141,7 +141,7 @@ TEST_F(ExcavatorPlaceFixture, TheLowLoaderSwapsArrowForDirectionInManualLevels47
   for (const Case& c : cases) {
     SCOPED_TRACE(c.manualLevel);
     keys(1, 0, 0, 0, c.manualLevel);  // automatic mode: the stored manual level still counts
-    controlLevel15 = 0;
+    ex.controlLevel15 = 0;
     build();
     GameObject* arrow = p->*c.arrow;
     GameObject* direction = p->*c.direction;
@@ -150,8 +150,8 @@ TEST_F(ExcavatorPlaceFixture, TheLowLoaderSwapsArrowForDirectionInManualLevels47
     EXPECT_TRUE(direction->activeSelf());
     EXPECT_FALSE(deck->activeSelf());
     EXPECT_EQ(p->saftyCol->activeSelf(), c.safety);
-    EXPECT_EQ(controlLevel15, 1);
-    EXPECT_EQ(exCompleted, 0);
+    EXPECT_EQ(ex.controlLevel15, 1);
+    EXPECT_EQ(ex.completed, 0);
     clear();
   }
 }
@@ -161,7 +161,7 @@ TEST_F(ExcavatorPlaceFixture, TheLowLoaderInAnotherLevelIsLeftAlone) {
   build();
   teleport(exc, {0, 0, 40});
   EXPECT_TRUE(deck->activeSelf());
-  EXPECT_EQ(controlLevel15, 0);
+  EXPECT_EQ(ex.controlLevel15, 0);
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST_F(TruckPlaceFixture, TheOutcomeDependsOnLevelModeAndTheForkliftHeight) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    gmCompleted = exCompleted = 0;
+    gm.completed = ex.completed = 0;
     missionFail->setActive(false);
     keys(c.gameMode, 0, c.level, 0, 0);
     build(c.loadHeight);
@@ -72,8 +72,8 @@ TEST_F(TruckPlaceFixture, TheOutcomeDependsOnLevelModeAndTheForkliftHeight) {
     EXPECT_EQ(engine.timeScale(), c.failed ? 0.0f : 1.0f);
     EXPECT_EQ(body->constraints(), c.parked ? Rigidbody::kFreezeAll : Rigidbody::kFreezeNone);
     EXPECT_EQ(drive->handbrakeInput, c.parked ? 10.0f : 0.0f);
-    EXPECT_EQ(gmCompleted, c.gmCompleted);
-    EXPECT_EQ(exCompleted, c.exCompleted);
+    EXPECT_EQ(gm.completed, c.gmCompleted);
+    EXPECT_EQ(ex.completed, c.exCompleted);
     EXPECT_EQ(arrow->activeSelf(), c.arrowShown);
     GameObject::destroy(truck);
     GameObject::destroy(arrow);
@@ -97,7 +97,7 @@ TEST_F(TruckPlaceFixture, OtherVolumesAndSolidContactsChangeNothing) {
     arrive();
     step(5);
     EXPECT_EQ(body->constraints(), Rigidbody::kFreezeNone);
-    EXPECT_EQ(gmCompleted, 0);
+    EXPECT_EQ(gm.completed, 0);
     EXPECT_FALSE(place->reported());
     GameObject::destroy(truck);
     GameObject::destroy(arrow);
@@ -114,7 +114,7 @@ TEST_F(TruckPlaceFixture, TheMissionCompletesOnceWhenSeveralCollidersEnterOrTheT
   step();
   arrive();
   leaveAndComeBack();
-  EXPECT_EQ(gmCompleted, 1);
+  EXPECT_EQ(gm.completed, 1);
 }
 
 TEST_F(TruckPlaceFixture, WithoutTheManagersTheTruckStillParksAndTheMissingCallIsReported) {

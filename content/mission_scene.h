@@ -1,0 +1,64 @@
+#pragma once
+// The mission scene "Yardworks_GamePlay" (build index 2): every machine and
+// every level object at once, in two groups that ExcavatorManagerYardworks
+// switches by "GameMode":
+//
+//   GameModeSwitch          ExcavatorManagerYardworks (outside both groups)
+//   ForkGameManager         inactive: YardworksGamePlay, the construction briefing
+//   ForkLevels              at the origin: Tractor (with Trolly), FlatTruck,
+//                           Model_ForkLifter, the start markers, Level_<file>...
+//   ExcavatGameManager      inactive: the excavator missions' manager
+//   ExcavatLevels           at the origin: the excavator, the dump truck, the low-loader
+//   Model_Bulldozer_New     hidden
+//   Main Camera             chase camera; its child Arrow points at the truck place
+//   Canvas                  InGameUI (timer, pause, panels), Chatting (briefing),
+//                           CoinCounter, ForkControl (DriveControls, ForkLiftHandles,
+//                           ForkLifterUI), ExcavatControl
+//
+// Level objects come from content/levels/ (one file per level object; levels
+// that share a yard share a file). A file that fails its checks stops the
+// build: the error is kept for the caller (missionSceneError) and logged, and
+// the scene is left with the site and its machines only.
+#include <string>
+
+#include "engine/scene/component.h"
+
+namespace yw {
+class Scene;
+}  // namespace yw
+
+namespace content {
+
+// The height of the site's ground, world y.
+inline constexpr float kSiteGround = 43.95f;
+
+void buildMissionScene(yw::Scene& scene);
+
+// Shows `shown` while `watched` is active in the hierarchy: the forklift's
+// lift buttons are on screen only in the levels that show the forklift. Acts
+// on a change only, so whatever else shows or hides them keeps its say.
+class ShowWhileActive : public yw::Component {
+ public:
+  yw::GameObject* watched = nullptr;
+  yw::GameObject* shown = nullptr;
+  void onUpdate() override;
+
+ private:
+  bool last_ = true;
+};
+
+// Stands on the excavator group's manager object until the excavator missions
+// exist: says so once when "GameMode" 1 shows the group.
+class ExcavatorGroupStandIn : public yw::Component {
+ public:
+  void onStart() override;
+};
+
+// The fault of the last build's level files ("FILE: /pointer: message"), or empty.
+const std::string& missionSceneError();
+
+// Checks every level file the scene uses without building anything; returns
+// the first fault, or empty.
+std::string checkMissionLevels();
+
+}  // namespace content
