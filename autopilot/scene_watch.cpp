@@ -54,12 +54,13 @@ int SceneWatch::watch(std::string name) {
 }
 
 void SceneWatch::refresh(long long frame) {
-  bool missing = false;
+  bool missing = false, lost = false;
   for (Slot& s : slots_) {
-    std::erase_if(s.objects, [](const yw::WeakRef<yw::GameObject>& o) { return !o || o->destroyed(); });
+    lost = std::erase_if(s.objects, [](const yw::WeakRef<yw::GameObject>& o) { return !o || o->destroyed(); }) ||
+           lost;
     missing = missing || s.objects.empty();
   }
-  if (!missing || frame - lastSearch_ < kRetryFrames) return;
+  if (!missing || (!lost && frame - lastSearch_ < kRetryFrames)) return;
   lastSearch_ = frame;
   walkScene([&](yw::GameObject& o) {
     for (Slot& s : slots_) {
@@ -105,13 +106,30 @@ yw::VehicleController* SceneWatch::playerVehicle() {
   return m ? m->activePlayerVehicle() : nullptr;
 }
 
-SceneWatch::Timer SceneWatch::levelTimer() {
-  const yw::LevelTimer* timer = nullptr;
+namespace {
+yw::LevelTimer* findTimer() {
+  yw::LevelTimer* timer = nullptr;
   walkScene([&](yw::GameObject& o) {
     if (!timer && o.activeInHierarchy())
-      if (const auto* t = o.getComponent<yw::LevelTimer>(); t && t->isActiveAndEnabled()) timer = t;
+      if (auto* t = o.getComponent<yw::LevelTimer>(); t && t->isActiveAndEnabled()) timer = t;
   });
+  return timer;
+}
+}  // namespace
+
+SceneWatch::Timer SceneWatch::levelTimer() {
+  const yw::LevelTimer* timer = findTimer();
   return timer ? readTimer(*timer) : Timer{};
+}
+
+SceneWatch::Timer SceneWatch::watchedTimer(long long frame) {
+  auto* t = static_cast<yw::LevelTimer*>(timer_.get());
+  if ((!t || !t->isActiveAndEnabled()) && frame - lastTimerSearch_ >= kRetryFrames) {
+    lastTimerSearch_ = frame;
+    t = findTimer();
+    timer_ = t ? t->weak() : yw::WeakRef<yw::Component>();
+  }
+  return t && t->isActiveAndEnabled() ? readTimer(*t) : Timer{};
 }
 
 }  // namespace autopilot
