@@ -8,7 +8,6 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
-#include "game/core/MissionHost.h"
 #include "game/menus/LevelTimer.h"
 #include "packages/vehicles/vehicle_controller.h"
 #include "packages/vehicles/vehicle_scene_manager.h"
@@ -30,18 +29,11 @@ void walkScene(const Fn& fn) {
     for (yw::GameObject* root : s->roots()) walk(*root, fn);
 }
 
-// A timer that tells its limit and count is read; one that does not reads as
-// found with no limit.
-template <class T>
-SceneWatch::Timer readTimer(const T& t) {
+SceneWatch::Timer readTimer(const yw::LevelTimer& t) {
   SceneWatch::Timer r;
   r.found = true;
-  if constexpr (requires { t.limit(); }) r.limit = float(t.limit());
-  if constexpr (requires { t.count(); }) {
-    r.count = float(t.count());
-  } else if (yw::MissionHost::Construction::current) {
-    r.count = float(yw::MissionHost::Construction::current->currentLevelTime);
-  }
+  r.limit = float(t.limit());
+  r.count = t.count();
   return r;
 }
 
