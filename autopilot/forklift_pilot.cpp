@@ -22,7 +22,7 @@ using What = ForkliftPilot::Until::What;
 
 constexpr float kKmh = 3.6f;
 constexpr float kWheelbase = 1.6f;
-constexpr float kLiftedHigh = 1.82f;  // the mission reads 1.8 as lifted high
+constexpr float kLiftedHigh = 1.8f;  // the mission reads 1.8 as lifted high, and stops the forks there
 constexpr float kForksDown = 0.04f;   // and 0.05 as forks down
 
 float yawOf(const yw::Transform& t) {
@@ -278,7 +278,9 @@ bool ForkliftPilot::run(const PilotStep& s, yw::VehicleController& v) {
   switch (st.op) {
     case Op::Forks: {
       const float h = carriageHeight(s);
-      const bool reached = st.height >= 0 && (st.up ? h >= st.height : h <= st.height);
+      bool reached = st.height >= 0 && (st.up ? h >= st.height : h <= st.height);
+      // Lifted high hides the buttons and stops the forks a hair before the target.
+      if (st.up && st.height >= kLiftedHigh && h >= kLiftedHigh - 0.03f && !s.watch.visible(liftUp_)) reached = true;
       s.hands.drive(0, 0, 0);
       if (event || reached) {
         stopForks(s);
