@@ -208,7 +208,7 @@ bool ForkliftPilot::forks(const PilotStep& s, bool up) {
     s.hands.key(up ? "page up" : "page down", false);
     return s.hands.hold(*at);
   }
-  if (!warnedHandles_) {
+  if (up && !warnedHandles_) {
     warnedHandles_ = true;
     yw::log::warning("Forklift autopilot: the lift buttons are hidden where a lift is needed (step " +
                   std::to_string(index_) + "); using Page Up / Page Down");
@@ -231,9 +231,6 @@ void ForkliftPilot::begin(const PilotStep& s, yw::VehicleController& v) {
   frozenBefore_ = frozenBody(v);
   frozenSince_ = -1;
   steer_ = 0;
-  reverseSign_ = 1;
-  checkAt_ = 0;
-  headingAtCheck_ = yawOf(v.transform());
   if (st.op == Op::Drive) {
     std::vector<yw::Vec2> pts{{stepFrom_.x, stepFrom_.z}};
     pts.insert(pts.end(), st.path.begin(), st.path.end());
@@ -309,14 +306,8 @@ bool ForkliftPilot::run(const PilotStep& s, yw::VehicleController& v) {
       if (st.heading) {
         const float err = angleDiff(*st.heading, yaw);
         turned = std::fabs(err) < 6;
-        // Which way the nose swings in reverse is the vehicle's; find it by trying.
-        if (moved - checkAt_ > 0.6f) {
-          const float before = std::fabs(angleDiff(*st.heading, headingAtCheck_));
-          if (std::fabs(err) > before + 1) reverseSign_ = -reverseSign_;
-          headingAtCheck_ = yaw;
-          checkAt_ = moved;
-        }
-        steer = turned ? 0 : std::clamp(err / 25.0f, -1.0f, 1.0f) * reverseSign_;
+        // In reverse a right lock swings the nose left: the heading falls.
+        steer = turned ? 0 : -std::clamp(err / 25.0f, -1.0f, 1.0f);
       }
       if (event || (moved >= st.metres && turned) || moved > st.metres * 3 + 6) break;
       const float speed = -v.speed();

@@ -85,8 +85,6 @@ class ForkliftPilot : public PilotKind {
   bool frozenBefore_ = false;
   yw::Vec3 stepFrom_{0, 0, 0};
   float steer_ = 0;
-  float reverseSign_ = 1;
-  float headingAtCheck_ = 0, checkAt_ = 0;
   RouteLine route_;
   float along_ = 0;
   int segment_ = 0;
