@@ -193,7 +193,7 @@ bool ForkliftPilot::met(const PilotStep& s, const Until& u, yw::VehicleControlle
     case What::Hidden: return !s.watch.visible(slot);
     case What::Loaded: return onForks(s, slot);
     case What::Unloaded: return !onForks(s, slot);
-    case What::OtherVehicle: return SceneWatch::playerVehicle() != &v;
+    case What::OtherVehicle: return SceneWatch::playerVehicle() != &v;  // v: the forklift
     case What::Frozen: return frozenBody(v);
     case What::Free: return !frozenBody(v);
   }
@@ -349,12 +349,10 @@ bool ForkliftPilot::step(const PilotStep& s) {
   if (index_ < steps_.size() && steps_[index_].op == Op::Truck) return truck_->step(s);
   if (index_ >= steps_.size()) return true;
 
-  yw::VehicleController* v = SceneWatch::playerVehicle();
-  if (!forklift_) forklift_ = v;
-  if (!v || v != forklift_) {
-    if (!v) return false;
-    forklift_ = v;  // set-up hands the player over once at the start
-  }
+  yw::VehicleController* player = SceneWatch::playerVehicle();
+  if (!forklift_) forklift_ = player;  // the forklift: the steps go on with it after a hand-over
+  if (!player || !forklift_) return false;
+  yw::VehicleController* v = forklift_;
   const yw::Vec3 p = v->transform().position();
   jumped_ = havePos_ && glm::distance(p, lastPos_) > kSnapJump;
   lastPos_ = p;
