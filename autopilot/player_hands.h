@@ -26,6 +26,13 @@ class PlayerHands {
   // step. False while the previous tap is still down.
   bool tap(yw::Vec2 windowPoint);
   bool tapping() const { return fingerDown_; }
+  // Keeps a finger down at `windowPoint` (a held button) until release();
+  // moving to another point lifts it first. False while a tap is down.
+  bool hold(yw::Vec2 windowPoint);
+  void release();
+  bool holding() const { return held_; }
+  // A key by its input name ("page up"), held until sent up.
+  void key(const char* name, bool down);
 
   // Steering -1 (left) .. 1 (right); gas and brake 0..1 (brake wins when both
   // are given: the stick has one vertical axis).
@@ -43,7 +50,9 @@ class PlayerHands {
 
   yw::InputSystem& input_;
   bool fingerDown_ = false;
+  bool held_ = false;
   yw::Vec2 fingerAt_{0, 0};
+  int keyHeld_ = 0;  // the one key held down, 0: none
   float steerSent_ = 0, verticalSent_ = 0;
   bool handbrakeSent_ = false;
 };
