@@ -302,7 +302,11 @@ void YardworksGamePlay::runLevel(int level) {
   if (level == 25) return level25();
   if (level == 26) return level26();
   const LevelRow* row = rowOf(level);
-  if (!row) return;  // no set-up: the empty site
+  if (!row) {
+    // No set-up: the empty site. Its pause button is the way home.
+    show(pauseBtn, true, "pauseBtn");
+    return;
+  }
 
   camera(row->distance, row->height, row->pitch);
   timer(row->timer);

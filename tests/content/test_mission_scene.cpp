@@ -90,7 +90,8 @@ TEST_F(MissionScene, LevelsWithoutContentStillLeadHome) {
   }
 }
 
-// The completion panel's buttons: Next plays the next level, Replay the same.
+// The completion panel's buttons: Next plays the next level, Replay the same;
+// both answer even when the briefing was never closed.
 TEST_F(MissionScene, CompletionPanelLeadsOnOrBack) {
   struct Case {
     const char* button;
@@ -100,12 +101,12 @@ TEST_F(MissionScene, CompletionPanelLeadsOnOrBack) {
     start(0, 3);
     YardworksGamePlay::gm_Instance->MissionComplete();
     game.engine.run(int(YardworksGamePlay::kCompletionDelay / 0.02f) + 5, 0.02f);
-    ASSERT_TRUE(shown("CompletePanel"));
+    ASSERT_TRUE(shown("CompletePanel")) << c.button;
     press(std::string("0 ui click ") + c.button + "\n");
     game.engine.run(5, 0.02f);
     EXPECT_EQ(game.engine.activeScene().name(), "Yardworks_GamePlay");
     EXPECT_EQ(prefs().getInt(ProgressKeys::CurrentLevel), c.levelAfter) << c.button;
-    EXPECT_FALSE(shown("CompletePanel"));
+    EXPECT_FALSE(shown("CompletePanel")) << c.button;
   }
 }
 
@@ -119,7 +120,9 @@ TEST_F(MissionScene, ABadLevelFileIsNamed) {
     std::filesystem::copy_file(f.path(), levels / f.path().filename());
   std::ifstream in(levels / "L3.json");
   std::string text((std::istreambuf_iterator<char>(in)), {});
-  text.replace(text.find("\"TruckPlace\""), 12, "\"TruckPlce\"");
+  const std::string tag = "\"tag\": \"TruckPlace\"";
+  ASSERT_NE(text.find(tag), std::string::npos);
+  text.replace(text.find(tag), tag.size(), "\"tag\": \"TruckPlce\"");
   std::ofstream(levels / "L3.json") << text;
 
   setenv("YARDWORKS_CONTENT", dir.path.c_str(), 1);
