@@ -288,10 +288,6 @@ void ShowWhileActive::onUpdate() {
   last_ = on;
 }
 
-void ExcavatorGroupStandIn::onStart() {
-  log::info("Mission scene: the excavator missions are not built yet; the pause panel's Home leads back to the menu");
-}
-
 YardworksDailogs* addBriefing(GameObject* manager, const MissionSceneParts& parts, std::vector<std::string> sentences) {
   const BriefingPanel& b = parts.chat;
   auto* d = manager->addComponent<YardworksDailogs>();
