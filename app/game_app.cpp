@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "app/debug_overlay.h"
+#include "app/save_warning.h"
 #include "content/scene_registry.h"
 #include "content/yard_scene.h"
 #include "engine/audio/audio_system.h"
@@ -114,6 +115,7 @@ int runGame(const CommandLine& o) {
   auto* overlayObj = yw::GameObject::create("DebugOverlay");
   yw::GameObject::dontDestroyOnLoad(overlayObj);
   auto* overlay = overlayObj->addComponent<DebugOverlay>();
+  overlayObj->addComponent<SaveWarning>();
 
   engine.loadSceneNow(scene);
 

@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/game_app.h"
 #include "app/prefs_cli.h"
+#include "engine/core/platform.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ int runSubcommand(const app::CommandLine& cl) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  yw::platform::ignoreFileSizeSignal();
   const std::vector<std::string> args(argv + 1, argv + argc);
   const app::ParseResult parsed = app::parseCommandLine(args);
   if (!parsed.options) {

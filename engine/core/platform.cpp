@@ -1,6 +1,7 @@
 #include "engine/core/platform.h"
 
 #include <pwd.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -115,6 +116,8 @@ std::string persistentDataPath() {
 }
 
 std::string platformName() { return "Linux"; }
+
+void ignoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }
 
 void overrideMemoryMB(int mb) { state().memoryOverride.store(mb < 0 ? -1 : mb); }
 

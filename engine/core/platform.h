@@ -22,6 +22,9 @@ void quit();
 bool quitRequested();
 std::string persistentDataPath();
 std::string platformName();
+// A file-size limit (ulimit -f) then makes an over-limit write fail with an
+// error the writer reports, instead of killing the process silently.
+void ignoreFileSizeSignal();
 
 // Overrides, for tests and the command line. Passing a negative memory, an
 // empty function or an empty folder restores the default. Defaults: memory
