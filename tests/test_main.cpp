@@ -3,6 +3,8 @@
 #include <dlfcn.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "engine/core/log.h"
 
@@ -16,6 +18,15 @@ void keepGlDriverResident() {
                           "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libSDL2-2.0.so.0"})
     dlopen(lib, RTLD_LAZY | RTLD_GLOBAL | RTLD_NODELETE);
 }
+
+// Whatever a test leaves in the default data folder lands in a folder of this
+// process, never in the player's.
+std::string privateDataHome() {
+  std::string dir = (std::filesystem::temp_directory_path() / "yw_data_home_XXXXXX").string();
+  if (!mkdtemp(dir.data())) return {};
+  setenv("XDG_DATA_HOME", dir.c_str(), 1);
+  return dir;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -24,5 +35,9 @@ int main(int argc, char** argv) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   yw::log::setEchoToStderr(std::getenv("YW_LOG") != nullptr);
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const std::string dataHome = privateDataHome();
+  const int rc = RUN_ALL_TESTS();
+  std::error_code ec;
+  if (!dataHome.empty()) std::filesystem::remove_all(dataHome, ec);
+  return rc;
 }
