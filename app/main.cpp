@@ -21,6 +21,9 @@ int runSubcommand(const app::CommandLine& cl) {
 
 int main(int argc, char** argv) {
   yw::platform::ignoreFileSizeSignal();
+#ifdef YW_SANITIZED
+  yw::platform::keepGlDriverResident();
+#endif
   const std::vector<std::string> args(argv + 1, argv + argc);
   const app::ParseResult parsed = app::parseCommandLine(args);
   if (!parsed.options) {
