@@ -180,14 +180,15 @@ class Connection {
     return true;
   }
 
-  // The stored entry for key; false when absent or unreadable (logged).
+  // The stored value for key (out.key is left alone: reads of ints allocate
+  // nothing); false when absent or unreadable (logged).
   bool read(const std::string& key, Entry& out) const {
     sqlite3_stmt* s = get_.get();
     Reset reset{s};
     if (!bindKey(s, key)) return false;
     const int rc = sqlite3_step(s);
     if (rc == SQLITE_ROW) {
-      out = entryFrom(s, key, 0);
+      valueFrom(s, 0, out);
       return true;
     }
     if (rc != SQLITE_DONE) logReadFailure(key);
@@ -199,7 +200,12 @@ class Connection {
     sqlite3_stmt* s = all_.get();
     Reset reset{s};
     int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) out.push_back(entryFrom(s, columnText(s, 0), 1));
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+      Entry e;
+      e.key = columnText(s, 0);
+      valueFrom(s, 1, e);
+      out.push_back(std::move(e));
+    }
     if (rc != SQLITE_DONE) logReadFailure("");
     return out;
   }
@@ -290,17 +296,14 @@ class Connection {
     return rc;
   }
 
-  static Entry entryFrom(sqlite3_stmt* s, const std::string& key, int column) {
-    Entry e;
-    e.key = key;
-    if (sqlite3_column_type(s, column) == SQLITE_INTEGER) {
+  static void valueFrom(sqlite3_stmt* s, int column, Entry& e) {
+    e.isString = sqlite3_column_type(s, column) != SQLITE_INTEGER;
+    if (!e.isString) {
       const sqlite3_int64 v = sqlite3_column_int64(s, column);
       e.intValue = v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : int(v);
     } else {
-      e.isString = true;
       e.stringValue = columnText(s, column);
     }
-    return e;
   }
 
   static std::string columnText(sqlite3_stmt* s, int column) {
@@ -346,7 +349,7 @@ class FileStore final : public SettingsStore {
   }
   std::string getString(const std::string& key) const override {
     Entry e;
-    return find(key, e) && e.isString ? e.stringValue : std::string();
+    return find(key, e) && e.isString ? std::move(e.stringValue) : std::string();
   }
   bool hasKey(const std::string& key) const override {
     Entry e;

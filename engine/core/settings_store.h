@@ -1,7 +1,9 @@
 #pragma once
 // Named integers and strings that persist between runs. Absent integers read 0,
 // absent strings read "". Every write is committed when it returns and survives
-// the game being killed right after it. Reads never write. A key holds one
+// the game being killed right after it, unless the file cannot take it (see
+// openFile): then it is kept for the run and saved by a later write. Reads
+// never write. A key holds one
 // type: an integer read of a string key reads 0, a string read of an integer
 // key reads "", and a set of the other type replaces the value. Main thread
 // only.
