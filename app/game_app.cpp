@@ -17,6 +17,7 @@
 #include "autopilot/plan_reader.h"
 #include "content/level_file.h"
 #include "content/mission_scene.h"
+#include "app/save_warning.h"
 #include "content/scene_registry.h"
 #include "content/yard_scene.h"
 #include "engine/audio/audio_system.h"
@@ -182,6 +183,7 @@ int runGame(const CommandLine& o, const RunHooks& hooks) {
   auto* overlayObj = yw::GameObject::create("DebugOverlay");
   yw::GameObject::dontDestroyOnLoad(overlayObj);
   auto* overlay = overlayObj->addComponent<DebugOverlay>();
+  overlayObj->addComponent<SaveWarning>();
 
   std::unique_ptr<autopilot::Autopilot> pilot;
   if (kind) pilot = std::make_unique<autopilot::Autopilot>(*level, std::move(kind), input);

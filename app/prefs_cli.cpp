@@ -127,7 +127,8 @@ bool checkKey(const std::string& key, bool asString, std::ostream& err) {
 int reportWrite(yw::SettingsStore& store, const std::string& key, const std::string& value, std::ostream& out,
                 std::ostream& err) {
   if (store.failedWrites() > 0) {
-    err << "prefs: could not store " << quoted(key) << " in " << store.location() << "\n";
+    err << "prefs: could not store " << quoted(key) << " in " << store.location() << ": " << store.saveProblem()
+        << "\n";
     return 1;
   }
   out << key << " = " << value << "\n";
@@ -158,7 +159,8 @@ int resetProgress(yw::SettingsStore& store, bool confirmed, std::istream& in, st
   }
   for (const char* key : present) store.deleteKey(key);
   if (store.failedWrites() > 0) {
-    err << "prefs: some progress keys could not be deleted from " << store.location() << "\n";
+    err << "prefs: some progress keys could not be deleted from " << store.location() << ": "
+        << store.saveProblem() << "\n";
     return 1;
   }
   out << "Deleted " << present.size() << " progress keys.\n";
@@ -190,8 +192,12 @@ int runPrefsCommand(const std::vector<std::string>& args, const std::string& dat
 
   auto store = openStore(dataDir, err);
   if (!store) return 1;
-  if (command == "list") return list(*store, out);
-  if (command == "get") return get(*store, args[1], out);
+  // Reading works on a store that cannot be written; say so once, after the values.
+  if (command == "list" || command == "get") {
+    const int code = command == "list" ? list(*store, out) : get(*store, args[1], out);
+    if (!store->saveProblem().empty()) err << "prefs: " << store->location() << ": " << store->saveProblem() << "\n";
+    return code;
+  }
   if (command == "set") {
     store->setInt(args[1], value);
     return reportWrite(*store, args[1], std::to_string(value), out, err);

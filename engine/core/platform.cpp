@@ -1,6 +1,8 @@
 #include "engine/core/platform.h"
 
+#include <dlfcn.h>
 #include <pwd.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -115,6 +117,14 @@ std::string persistentDataPath() {
 }
 
 std::string platformName() { return "Linux"; }
+
+void ignoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }
+
+void keepGlDriverResident() {
+  for (const char* lib : {"libEGL.so.1", "libEGL_mesa.so.0", "libGLdispatch.so.0", "libglapi.so.0",
+                          "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libSDL2-2.0.so.0"})
+    dlopen(lib, RTLD_LAZY | RTLD_GLOBAL | RTLD_NODELETE);
+}
 
 void overrideMemoryMB(int mb) { state().memoryOverride.store(mb < 0 ? -1 : mb); }
 

@@ -22,6 +22,13 @@ void quit();
 bool quitRequested();
 std::string persistentDataPath();
 std::string platformName();
+// A file-size limit (ulimit -f) then makes an over-limit write fail with an
+// error the writer reports, instead of killing the process silently.
+void ignoreFileSizeSignal();
+// For sanitizer runs: loads the GL driver's libraries for good. Once unloaded,
+// what the driver keeps in its globals reads as leaked and its frames cannot
+// be named, so no suppression scoped to the driver could match them.
+void keepGlDriverResident();
 
 // Overrides, for tests and the command line. Passing a negative memory, an
 // empty function or an empty folder restores the default. Defaults: memory

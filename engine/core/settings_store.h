@@ -1,7 +1,9 @@
 #pragma once
 // Named integers and strings that persist between runs. Absent integers read 0,
 // absent strings read "". Every write is committed when it returns and survives
-// the game being killed right after it. Reads never write. A key holds one
+// the game being killed right after it, unless the file cannot take it (see
+// openFile): then it is kept for the run and saved by a later write. Reads
+// never write. A key holds one
 // type: an integer read of a string key reads 0, a string read of an integer
 // key reads "", and a set of the other type replaces the value. Main thread
 // only.
@@ -31,23 +33,31 @@ class SettingsStore {
   // Every stored key, sorted by key.
   virtual std::vector<Entry> entries() const = 0;
 
-  // True when values outlive the process (false for the in-memory store, and
-  // for the in-memory fallback of openFile when no file could be used).
+  // True when the values come from a file (false for the in-memory store, and
+  // for the in-memory fallback of openFile when no folder could be used).
   virtual bool persistent() const { return false; }
   // The file behind the store, or "(in memory)".
   virtual std::string location() const { return "(in memory)"; }
-  // Writes that did not reach the file since the store was opened; each one
-  // was logged. Always 0 for the in-memory store.
+  // Writes that did not reach the file when they were made, since the store
+  // was opened. A later write that gets through carries them with it.
   virtual int failedWrites() const { return 0; }
+  // Why writes do not reach the file right now ("the disk is full", ...), one
+  // line; empty while every write is saved.
+  virtual const std::string& saveProblem() const;
 
   // In memory, for tests.
   static std::unique_ptr<SettingsStore> inMemory();
-  // SQLite file `dataDir`/settings.db; the folder is created when missing. A
-  // damaged or unreadable file is moved aside with a timestamp
-  // (settings.db.damaged-YYYYmmdd-HHMMSS), the move is logged, and a fresh
-  // store is used. When no file can be used at all (the folder cannot be
-  // created, the file is locked by another process), one error line is logged
-  // and an in-memory store is returned; persistent() tells.
+  // SQLite file `dataDir`/settings.db; the folder is created when missing.
+  // Only a file SQLite finds damaged (corrupt, not a database, a failed quick
+  // check, a folder in its place) is moved aside with a timestamp
+  // (settings.db.damaged-YYYYmmdd-HHMMSS) and replaced by a fresh store; the
+  // move is logged. Any other failure (full disk, I/O error, permissions,
+  // read-only media, a file-size limit, another process holding the file)
+  // leaves the file alone: its values are read (read-only, else from a copy
+  // in memory), one warning says why progress cannot be saved, writes are kept
+  // in memory and each new write tries the file again. When the folder itself
+  // cannot be created, one error line is logged and an in-memory store is
+  // returned; persistent() tells.
   static std::unique_ptr<SettingsStore> openFile(const std::string& dataDir);
 };
 

@@ -65,8 +65,10 @@ std::string parseLine(std::string_view line, int lineNo, long long& lastFrame, I
   bool relative = !frameWord.empty() && frameWord.front() == '+';
   if (!toNumber(relative ? frameWord.substr(1) : frameWord, frame) || frame < 0)
     return "expected a frame number or +N first";
+  // Checked before adding: lastFrame is at most kMaxFrame, so the sum cannot overflow.
+  if (frame > kMaxFrame || (relative && frame > kMaxFrame - lastFrame))
+    return "frame number too large (at most " + std::to_string(kMaxFrame) + ")";
   if (relative) frame += lastFrame;
-  if (frame > kMaxFrame) return "frame number too large";
 
   std::string device = lower(nextWord(rest));
   std::string action = lower(nextWord(rest));

@@ -4,6 +4,7 @@
 #define GL_GLEXT_PROTOTYPES
 #include <GL/glcorearb.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
@@ -232,6 +233,8 @@ class GlBackend : public RenderBackend {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSide_);
+    Texture::gpuMaxSide() = maxTextureSide_;
     return true;
   }
 
@@ -472,13 +475,25 @@ class GlBackend : public RenderBackend {
       if (!t->gpuHandle) bindTarget(static_cast<const RenderTexture&>(*t)), glBindFramebuffer(GL_FRAMEBUFFER, 0);
       return t->gpuHandle;
     }
-    if (t->width() <= 0 || t->height() <= 0) return whiteTex_;
+    if (t->width() <= 0 || t->height() <= 0 || t->gpuFailedVersion == t->version) return whiteTex_;
     if (t->gpuHandle && t->gpuVersion == t->version) return t->gpuHandle;
     if (!t->gpuHandle) glGenTextures(1, &t->gpuHandle);
     glBindTexture(GL_TEXTURE_2D, t->gpuHandle);
+    clearGlErrors();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels().data());
     const bool point = t->filterMode == FilterMode::Point;
     if (!point) glGenerateMipmap(GL_TEXTURE_2D);
+    // A refused upload (too large, out of memory) is reported once and drawn
+    // white; its error must not be left for a later frame to trip over.
+    if (const GLenum e = clearGlErrors(); e != GL_NO_ERROR) {
+      log::error("render: cannot upload a " + std::to_string(t->width()) + "x" + std::to_string(t->height()) +
+                 " texture (GL error 0x" + hex(e) + ", limit " + std::to_string(maxTextureSide_) +
+                 " a side); it is drawn white");
+      glDeleteTextures(1, &t->gpuHandle);
+      t->gpuHandle = 0;
+      t->gpuFailedVersion = t->version;
+      return whiteTex_;
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
     const GLint wrap = t->wrapMode == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -486,6 +501,20 @@ class GlBackend : public RenderBackend {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     t->gpuVersion = t->version;
     return t->gpuHandle;
+  }
+
+  // Returns the first pending error and drops the rest.
+  static GLenum clearGlErrors() {
+    const GLenum first = glGetError();
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+    return first;
+  }
+
+  static std::string hex(unsigned v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04x", v);
+    return buf;
   }
 
   void bindTarget(const RenderTexture& rt) {
@@ -534,6 +563,7 @@ class GlBackend : public RenderBackend {
   GLint uViewProj_ = -1, uUvST_ = -1, uColor_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1, uUnlit_ = -1;
   GLint uScreen_ = -1, uAlphaOnly_ = -1;
   GLuint instanceVbo_ = 0, emptyVao_ = 0, overlayVao_ = 0, overlayVbo_ = 0, whiteTex_ = 0;
+  GLint maxTextureSide_ = 0;
   std::unordered_map<const Mesh*, MeshGpu> meshes_;
   int framesSincePurge_ = 0;
   std::vector<OverlayVertex> verts_;

@@ -1,14 +1,13 @@
 #include "engine/render/texture.h"
 
-#include <stb/stb_image.h>
-#include <stb/stb_image_write.h>
-
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "engine/render/material.h"
+#include "engine/render/picture_decoder.h"
 #include "engine/render/render_texture.h"
 
 namespace yw {
@@ -42,36 +41,44 @@ void Texture::resize(int width, int height) {
   ++version;
 }
 
+int& Texture::gpuMaxSide() {
+  static int side = 0;
+  return side;
+}
+
 bool Texture::loadImage(const unsigned char* data, size_t size, std::string* error) {
-  if (!data || size == 0) {
-    if (error) *error = "empty picture data";
+  picture::Limits limits;
+  if (gpuMaxSide() > 0) limits.maxSide = std::min(limits.maxSide, gpuMaxSide());
+  int w = 0, h = 0;
+  std::vector<unsigned char> rgba;
+  std::string why;
+  if (!picture::decode(data, size, limits, w, h, rgba, why)) {
+    if (error) *error = why;
     return false;
   }
-  if (size > size_t(1) << 30) {
-    if (error) *error = "picture data too large";
-    return false;
-  }
-  int w = 0, h = 0, n = 0;
-  unsigned char* img = stbi_load_from_memory(data, int(size), &w, &h, &n, 4);
-  if (!img) {
-    if (error) *error = std::string("not a PNG or JPEG picture (") + stbi_failure_reason() + ")";
-    return false;
-  }
+  // The decoder gives the top row first; keep the bottom row first.
+  const size_t row = size_t(w) * 4;
+  pixels_.resize(rgba.size());
+  for (int y = 0; y < h; ++y) std::memcpy(&pixels_[size_t(h - 1 - y) * row], &rgba[size_t(y) * row], row);
   width_ = w;
   height_ = h;
-  pixels_.resize(size_t(w) * size_t(h) * 4);
-  // stb gives the top row first; keep the bottom row first.
-  const size_t row = size_t(w) * 4;
-  for (int y = 0; y < h; ++y) std::memcpy(&pixels_[size_t(h - 1 - y) * row], img + size_t(y) * row, row);
-  stbi_image_free(img);
   ++version;
   return true;
 }
 
 std::shared_ptr<Texture> Texture::loadFile(const std::string& path, std::string* error) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  if (ec || !in) {
     if (error) *error = "cannot open picture file '" + path + "'";
+    return nullptr;
+  }
+  // Refused before reading: a planted file must not fill the memory.
+  if (size > picture::Limits{}.maxBytes) {
+    if (error)
+      *error = "picture file '" + path + "': " + std::to_string(size) + " bytes is over the limit of " +
+               std::to_string(picture::Limits{}.maxBytes >> 20) + " MB";
     return nullptr;
   }
   std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -106,15 +113,10 @@ void Texture::setPixels(std::vector<unsigned char> rgba) {
 
 bool Texture::writePng(const std::string& path, int width, int height, const unsigned char* rgbaTopDown,
                        std::string* error) {
-  if (width <= 0 || height <= 0 || !rgbaTopDown) {
-    if (error) *error = "nothing to write";
-    return false;
-  }
-  if (!stbi_write_png(path.c_str(), width, height, 4, rgbaTopDown, width * 4)) {
-    if (error) *error = "cannot write PNG file '" + path + "'";
-    return false;
-  }
-  return true;
+  std::string why;
+  if (picture::writePng(path, width, height, rgbaTopDown, why)) return true;
+  if (error) *error = why;
+  return false;
 }
 
 }  // namespace yw

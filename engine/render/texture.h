@@ -28,8 +28,9 @@ class Texture {
   FilterMode filterMode = FilterMode::Bilinear;
   WrapMode wrapMode = WrapMode::Repeat;
 
-  // Decodes a PNG or JPEG picture and takes its size. On failure returns false,
-  // sets `error` (when given) and leaves the texture as it was.
+  // Decodes a PNG or JPEG picture (see picture_decoder.h for the limits; a
+  // side is also at most gpuMaxSide()) and takes its size. On failure returns
+  // false, sets `error` (when given, one line) and leaves the texture as it was.
   bool loadImage(const unsigned char* data, size_t size, std::string* error = nullptr);
   bool loadImage(const std::vector<unsigned char>& bytes, std::string* error = nullptr) {
     return loadImage(bytes.data(), bytes.size(), error);
@@ -56,6 +57,10 @@ class Texture {
   mutable unsigned gpuContext = 0;
   // The number of the live GL context, 0 when there is none.
   static unsigned& liveGpuContext();
+  // The largest side the GL context takes (0 before one exists).
+  static int& gpuMaxSide();
+  // The version whose upload failed; it is not tried again until the pixels change.
+  mutable unsigned gpuFailedVersion = 0;
 
   // Writes tightly packed RGBA8 rows (top row first) as a PNG file.
   static bool writePng(const std::string& path, int width, int height, const unsigned char* rgbaTopDown,

@@ -460,7 +460,7 @@ void Engine::runDelayed() {
     if (!d.cancelled && time_ >= d.due - 1e-6) dueScratch_.emplace_back(d.due, d.seq);
   std::sort(dueScratch_.begin(), dueScratch_.end());
   for (const auto& [due, seq] : dueScratch_) {
-    auto it = std::find_if(delayed_.begin(), delayed_.end(), [seq](auto& d) { return d.seq == seq; });
+    auto it = std::find_if(delayed_.begin(), delayed_.end(), [s = seq](auto& d) { return d.seq == s; });
     if (it == delayed_.end() || it->cancelled) continue;
     std::function<void()> fn = it->fn;
     if (it->interval >= 0) {

@@ -4,6 +4,7 @@
 
 #include "app/prefs_cli.h"
 #include "engine/core/settings_store.h"
+#include "engine/fault_vfs.h"
 #include "net/temp_dir.h"
 
 namespace {
@@ -198,6 +199,35 @@ TEST_F(PrefsCommand, AnUnusableFolderFailsInsteadOfPretending) {
   EXPECT_EQ(runPrefsCommand({"set", "CurrentLevel", "1"}, blocker + "/data", in, out, err), 1);
   EXPECT_EQ(out.str(), "");
   EXPECT_EQ(err.str(), "prefs: cannot use the settings store in " + blocker + "/data (see the line above)\n");
+}
+
+// A full disk: the stored values are listed, each command says why nothing
+// can be stored, and a write fails without touching what is there.
+TEST_F(PrefsCommand, AFullDiskStillListsAndSaysWhyWritesFail) {
+  {
+    auto s = store();
+    s->setInt("CurrentLevel", 7);
+    s->setInt("coinsreward", 1234);
+  }
+  yw::test::FaultVfs vfs;
+  vfs.faults.shmCreateFails = true;
+  vfs.faults.writesFail = true;
+  const std::string db = dir.str() + "/settings.db";
+  const std::string why = db + ": progress cannot be saved: the disk is full (disk I/O error)\n";
+
+  const Result list = run({"list"});
+  EXPECT_EQ(list.code, 0);
+  EXPECT_NE(list.out.find("CurrentLevel             7\n"), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find("coinsreward              1234\n"), std::string::npos) << list.out;
+  EXPECT_EQ(list.err, "prefs: " + why);
+
+  const Result set = run({"set", "CurrentLevel", "9"});
+  EXPECT_EQ(set.code, 1);
+  EXPECT_EQ(set.out, "");
+  EXPECT_EQ(set.err, "prefs: could not store \"CurrentLevel\" in " + why);
+
+  vfs.faults = {};
+  EXPECT_EQ(run({"get", "CurrentLevel"}).out, "7\n");
 }
 
 }  // namespace

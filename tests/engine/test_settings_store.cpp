@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,11 +12,14 @@
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/core/platform.h"
 #include "engine/core/settings_store.h"
+#include "engine/fault_vfs.h"
 #include "net/temp_dir.h"
 
 using yw::LogCapture;
 using yw::SettingsStore;
+using yw::test::FaultVfs;
 using yw::test::TempDir;
 namespace fs = std::filesystem;
 
@@ -260,7 +264,7 @@ TEST(SettingsStoreFile, ADamagedFileIsMovedAsideAndAFreshStoreWorks) {
     ASSERT_EQ(log.lines().size(), 1u);
     const std::string line = log.lines()[0];
     EXPECT_EQ(line.find('\n'), std::string::npos) << line;
-    EXPECT_NE(line.find(db.string() + " is damaged or unreadable"), std::string::npos) << line;
+    EXPECT_NE(line.find(db.string() + " is damaged ("), std::string::npos) << line;
     EXPECT_NE(line.find(aside[0].string()), std::string::npos) << line;
 
     store.reset();
@@ -299,7 +303,7 @@ TEST(SettingsStoreFile, TwoDamagesInOneSecondKeepBothCopies) {
 }
 
 // Another process holding the file is not damage: nothing is moved, the game
-// runs on in memory, and the file is intact for the next run.
+// reads what is stored, and the file is intact for the next run.
 TEST(SettingsStoreFile, AFileLockedByAnotherProcessIsLeftAlone) {
   TempDir dir;
   SettingsStore::openFile(dir.str())->setInt("CurrentLevel", 4);
@@ -326,9 +330,13 @@ TEST(SettingsStoreFile, AFileLockedByAnotherProcessIsLeftAlone) {
   {
     LogCapture log;
     auto store = SettingsStore::openFile(dir.str());
-    EXPECT_FALSE(store->persistent());
+    EXPECT_EQ(store->getInt("CurrentLevel"), 4);
+    store->setInt("CurrentLevel", 5);
+    EXPECT_EQ(store->getInt("CurrentLevel"), 5);
+    EXPECT_EQ(store->failedWrites(), 1);
+    EXPECT_NE(store->saveProblem().find("in use by another process"), std::string::npos) << store->saveProblem();
     ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_NE(log.lines()[0].find("is in use by another process"), std::string::npos) << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find("progress cannot be saved"), std::string::npos) << log.lines()[0];
   }
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
@@ -348,6 +356,119 @@ TEST(SettingsStoreFile, AnUncreatableDataFolderFallsBackToMemory) {
   EXPECT_EQ(store->getInt("a"), 2);
   ASSERT_EQ(log.lines().size(), 1u);
   EXPECT_NE(log.lines()[0].find("cannot create the data folder " + blocker + "/data"), std::string::npos);
+}
+
+std::vector<std::string> storeFiles(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Faults that say nothing about the file: every stored value stays readable,
+// nothing is moved or renamed, one warning says why, changes are seen by the
+// run, and the first change after the fault clears saves them all.
+TEST(SettingsStoreFile, FaultsThatAreNotDamageLoseNothing) {
+  struct Case {
+    const char* name;
+    bool faultAtOpen;  // else the fault starts after a healthy open
+    std::function<void(FaultVfs::Faults&)> inject;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"full disk: the -shm file cannot be created", true,
+       [](FaultVfs::Faults& f) {
+         f.shmCreateFails = true;
+         f.writesFail = true;
+       },
+       "the disk is full"},
+      {"I/O error opening the file", true, [](FaultVfs::Faults& f) { f.openMainError = SQLITE_IOERR; },
+       "I/O error"},
+      {"the -wal file belongs to another user", true, [](FaultVfs::Faults& f) { f.walOpenFails = true; },
+       "not ours"},
+      {"read-only medium", true, [](FaultVfs::Faults& f) { f.readOnlyMedia = true; }, "read-only"},
+      {"a write fails in the middle of its transaction", false,
+       [](FaultVfs::Faults& f) { f.writesBeforeFailure = 1; }, "the disk is full"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    {
+      auto store = SettingsStore::openFile(dir.str());
+      store->setInt("CurrentLevel", 7);
+      store->setInt("coinsreward", 1234);
+      store->setString("GameId", "yard");
+      for (int i = 0; i < 50; ++i) store->setString("pad" + std::to_string(i), std::string(300, 'p'));
+    }
+    const auto filesBefore = storeFiles(dir.path);
+
+    FaultVfs vfs;
+    LogCapture log;
+    if (c.faultAtOpen) c.inject(vfs.faults);
+    auto store = SettingsStore::openFile(dir.str());
+    if (!c.faultAtOpen) c.inject(vfs.faults);
+    EXPECT_TRUE(store->persistent());
+    EXPECT_EQ(store->getInt("CurrentLevel"), 7);
+    EXPECT_EQ(store->getInt("coinsreward"), 1234);
+    EXPECT_EQ(store->getString("GameId"), "yard");
+    EXPECT_EQ(store->entries().size(), 53u);
+
+    store->setInt("coinsreward", 1300);
+    store->deleteKey("GameId");
+    store->setInt("CurrentLevel", 8);
+    EXPECT_EQ(store->getInt("coinsreward"), 1300);
+    EXPECT_FALSE(store->hasKey("GameId"));
+    EXPECT_EQ(store->entries().size(), 52u);
+    EXPECT_EQ(store->failedWrites(), 3);
+    EXPECT_NE(store->saveProblem().find(c.why), std::string::npos) << store->saveProblem();
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("progress cannot be saved"), std::string::npos) << log.lines()[0];
+    EXPECT_EQ(log.lines()[0].find("damaged"), std::string::npos) << log.lines()[0];
+
+    vfs.faults = {};
+    store->setInt("ManualLevel", 2);
+    EXPECT_EQ(store->failedWrites(), 3);
+    EXPECT_EQ(store->saveProblem(), "");
+    store.reset();
+    EXPECT_EQ(storeFiles(dir.path), filesBefore);
+
+    auto reopened = SettingsStore::openFile(dir.str());
+    EXPECT_EQ(reopened->getInt("CurrentLevel"), 8);
+    EXPECT_EQ(reopened->getInt("coinsreward"), 1300);
+    EXPECT_EQ(reopened->getInt("ManualLevel"), 2);
+    EXPECT_FALSE(reopened->hasKey("GameId"));
+    EXPECT_EQ(reopened->getString("pad49"), std::string(300, 'p'));
+  }
+}
+
+// A file-size limit must not kill the game: the write fails and says so.
+TEST(SettingsStoreFile, AFileSizeLimitFailsTheWriteInsteadOfKillingTheGame) {
+  TempDir dir;
+  SettingsStore::openFile(dir.str())->setInt("CurrentLevel", 6);
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    yw::platform::ignoreFileSizeSignal();
+    const rlimit limit{64 * 1024, 64 * 1024};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    auto store = SettingsStore::openFile(dir.str());
+    store->setString("big", std::string(256 * 1024, 'b'));
+    const char result[2] = {store->failedWrites() == 1 ? 'y' : 'n', store->getInt("CurrentLevel") == 6 ? 'y' : 'n'};
+    (void)!write(pipeFds[1], result, 2);
+    _exit(0);
+  }
+  close(pipeFds[1]);
+  char result[2] = {};
+  EXPECT_EQ(read(pipeFds[0], result, 2), 2);
+  close(pipeFds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(result[0], 'y');
+  EXPECT_EQ(result[1], 'y');
+  EXPECT_EQ(SettingsStore::openFile(dir.str())->getInt("CurrentLevel"), 6);
 }
 
 }  // namespace

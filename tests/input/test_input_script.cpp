@@ -80,12 +80,16 @@ TEST(InputScriptParse, RefusesAMalformedLineWithItsNumber) {
       {"5 pointer press 1 100", "expected the position as two numbers X Y in window pixels"},
       {"5 pointer press 11 1 1", "expected a pointer id 0 to 10"},
       {"5 ui press", "missing UI target name"},
+      {"+9223372036854775807 key up a", "frame number too large (at most 1000000000)"},
+      {"+1000000000 key up a", "frame number too large (at most 1000000000)"},
+      {"1000000001 key up a", "frame number too large (at most 1000000000)"},
+      {"9223372036854775808 key up a", "expected a frame number or +N first"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     std::string error;
     // A comment and a good line first, so the number counts every line.
-    auto s = InputScript::parse(std::string("# header\n0 key down a\n") + c.line + "\n1 key up a\n", error);
+    auto s = InputScript::parse(std::string("# header\n1 key down a\n") + c.line + "\n1 key up a\n", error);
     EXPECT_FALSE(s);
     EXPECT_EQ(error, std::string("line 3: ") + c.error + ": \"" + c.line + "\"");
   }

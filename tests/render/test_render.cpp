@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/render/light.h"
 #include "engine/render/render_texture.h"
@@ -130,6 +131,37 @@ TEST_F(RenderFixture, CameraIntoRenderTextureDrawnByTheGuiPass) {
   draw();
   EXPECT_TRUE(near(pixel(10, 10), Color::green())) << str(pixel(10, 10));
   EXPECT_TRUE(near(pixel(100, 60), Color::blue()));
+}
+
+// A texture wider than the GL limit: one line, drawn white, and the GL error
+// it raised is gone before the next frame reads its pixels back.
+TEST_F(RenderFixture, ATextureTheGpuRefusesIsReportedOnceAndLeavesLaterFramesClean) {
+  struct Blit : Component {
+    std::shared_ptr<Texture> tooWide, fine;
+    void onGui() override {
+      gui::drawTexture({0, 0, 40, 30}, tooWide.get());
+      gui::drawTexture({80, 0, 40, 30}, fine.get());
+    }
+  };
+  auto* blit = GameObject::create("gui")->addComponent<Blit>();
+  blit->tooWide = std::make_shared<Texture>(Texture::gpuMaxSide() + 1, 2);
+  blit->fine = std::make_shared<Texture>(2, 2);
+  for (int x = 0; x < 2; ++x)
+    for (int y = 0; y < 2; ++y) blit->fine->setPixel(x, y, Color::red());
+  camera({0, 0, 0}, Color::blue());
+  LogCapture log;
+  draw();
+  draw();
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].find("cannot upload a " + std::to_string(Texture::gpuMaxSide() + 1) + "x2 texture"),
+            std::string::npos)
+      << log.lines()[0];
+  EXPECT_TRUE(near(pixel(10, 10), Color::white())) << str(pixel(10, 10));
+  EXPECT_TRUE(near(pixel(100, 10), Color::red())) << str(pixel(100, 10));
+  const std::string shot = testing::TempDir() + "/yw_refused_texture.png";
+  rs->requestScreenshot(shot);
+  engine.frame(1.0f / 60);
+  EXPECT_TRUE(rs->lastScreenshotOk());
 }
 
 TEST_F(RenderFixture, SameMeshAndMaterialDrawInOneCall) {
