@@ -452,8 +452,10 @@ void buildMissionScene(Scene&) {
   gm->forkCam = forkCamObj;
   gm->soundSource = ui.manager;
   gm->levelTimeInstance = ui.timer;
-  gm->currentLevelTxtComplete = label("LevelNumber", ui.completeBox, {0, 170}, {600, 60}, 40, "");
-  gm->currentLevelTxtFail = label("LevelNumber", ui.failBox, {0, 170}, {600, 60}, 40, "");
+  // "Level" and the number the manager writes beside it.
+  for (Transform* box : {ui.completeBox, ui.failBox}) label("LevelCaption", box, {-50, 170}, {200, 60}, 40, "Level");
+  gm->currentLevelTxtComplete = label("LevelNumber", ui.completeBox, {60, 170}, {120, 60}, 40, "");
+  gm->currentLevelTxtFail = label("LevelNumber", ui.failBox, {60, 170}, {120, 60}, 40, "");
   gm->levelTimeTxt = timerBox;
   gm->pauseBtn = pauseBtn;
   gm->arrow = arrow;
