@@ -318,7 +318,13 @@ void Engine::flushDestroys() {
 void Engine::tagChanged(GameObject* o, const std::string& oldTag, const std::string& newTag) {
   if (!oldTag.empty()) {
     auto it = tags_.find(oldTag);
-    if (it != tags_.end()) std::erase(it->second, o);
+    if (it != tags_.end()) {
+      // An object is listed once. Scenes are torn down newest first, so the
+      // search from the back finds it at once.
+      auto& v = it->second;
+      auto pos = std::find(v.rbegin(), v.rend(), o);
+      if (pos != v.rend()) v.erase(std::next(pos).base());
+    }
   }
   if (!newTag.empty()) tags_[newTag].push_back(o);
 }
