@@ -118,7 +118,8 @@ std::unique_ptr<PilotKind> ForkliftPilot::fromPlan(const PlanReader& r) {
         else if (value == "high") st.height = kLiftedHigh, st.up = true;
         else if (value == "up") st.height = -1, st.up = true;
         else if (value == "lower") st.height = -1, st.up = false;
-        else r.fail(at + "/forks", "needs \"down\", \"high\", \"up\" (until an event) or \"lower\" (until an event)");
+        else if (value.is_number()) st.height = num(r, value, at + "/forks", 0, 2.4f), st.toHeight = true;
+        else r.fail(at + "/forks", "needs \"down\", \"high\", \"up\" (until an event), \"lower\" (until an event) or a height");
       } else if (k == "drive") {
         st.op = Op::Drive;
         st.path = pathOf(r, value, at + "/drive");
@@ -238,6 +239,8 @@ void ForkliftPilot::begin(const PilotStep& s, yw::VehicleController& v) {
     along_ = 0;
     segment_ = 0;
   }
+  // A plain height is reached from either side.
+  if (st.toHeight) steps_[index_].up = carriageHeight(s) < st.height;
   loadCheck_ = st.until.what == What::Unloaded ? slots_[index_] : -1;
   started_ = true;
 }

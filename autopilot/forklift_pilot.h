@@ -40,6 +40,7 @@ class ForkliftPilot : public PilotKind {
     enum class Op { Forks, Drive, Reverse, Creep, Gas, Wait, Truck } op = Op::Wait;
     float height = 0;         // Forks: target carriage height; below 0 none (until only)
     bool up = false;          // Forks: direction
+    bool toHeight = false;    // Forks: a plain height, direction from where the carriage is
     std::vector<yw::Vec2> path;  // Drive, Truck: world (x, z)
     float metres = 0;         // Reverse, Creep: distance
     std::optional<float> heading;  // Reverse: swing to this yaw (degrees)
