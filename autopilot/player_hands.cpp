@@ -38,6 +38,20 @@ bool PlayerHands::tap(yw::Vec2 at) {
   return true;
 }
 
+void PlayerHands::hold(yw::Vec2 at) {
+  if (holdDown_ && at == holdAt_) return;
+  release();
+  input_.pointerEvent(kHoldFinger, true, at);
+  holdDown_ = true;
+  holdAt_ = at;
+}
+
+void PlayerHands::release() {
+  if (!holdDown_) return;
+  input_.pointerEvent(kHoldFinger, false, holdAt_);
+  holdDown_ = false;
+}
+
 void PlayerHands::axis(int which, float value, float& sent) {
   const float raw = rawDeflection(value);
   if (raw == sent) return;
@@ -62,6 +76,7 @@ void PlayerHands::handbrake(bool on) {
 void PlayerHands::letGo() {
   drive(0, 0, 0);
   handbrake(false);
+  release();
   beginStep();
 }
 
