@@ -16,6 +16,7 @@
 #include "autopilot/level_plan.h"
 #include "autopilot/plan_reader.h"
 #include "content/level_file.h"
+#include "content/mission_scene.h"
 #include "content/scene_registry.h"
 #include "content/yard_scene.h"
 #include "engine/audio/audio_system.h"
@@ -127,6 +128,13 @@ int runGame(const CommandLine& o, const RunHooks& hooks) {
     if (!level) {
       std::cerr << "yardworks: unknown level '" << o.level << "': " << autopilot::LevelId::accepted() << "\n";
       return 2;
+    }
+    // Every level file of the mission scene loads, or the run does not start.
+    if (!hooks.registerScenes) {
+      if (const std::string fault = content::checkMissionLevels(); !fault.empty()) {
+        std::cerr << "yardworks: " << fault << "\n";
+        return 2;
+      }
     }
     if (o.autopilot) {
       kind = loadKind(*level, hooks.levelsDir.empty() ? content::levelsDir() : hooks.levelsDir);

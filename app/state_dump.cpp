@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -87,7 +88,9 @@ struct Walker {
 
     const bool underCanvasRoot = o.transform().parent() && o.transform().parent()->gameObject().getComponent<yw::Canvas>();
     const std::string& name = o.name();
-    const bool namedPanel = name.size() >= 5 && name.compare(name.size() - 5, 5, "Panel") == 0;
+    // UI objects only: a fence in the world may have a "Panel" too.
+    const bool namedPanel = name.size() >= 5 && name.compare(name.size() - 5, 5, "Panel") == 0 &&
+                            o.getComponentInParent<yw::Canvas>();
     if (o.activeInHierarchy() && ((underCanvasRoot && o.getComponent<yw::Image>()) || namedPanel))
       panels.push_back(path);
 

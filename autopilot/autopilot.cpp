@@ -68,7 +68,7 @@ void Autopilot::afterFrame() {
   watch_.refresh(e.frameCount());
   if (e.frameCount() - lastTimerRead_ >= kTimerReadFrames) {
     lastTimerRead_ = e.frameCount();
-    const SceneWatch::Timer t = SceneWatch::levelTimer();
+    const SceneWatch::Timer t = watch_.watchedTimer(e.frameCount());
     budget_ = t.limit > 0 ? double(t.limit) + kTimerGrace : kNoTimerBudget;
   }
   checkEnd();

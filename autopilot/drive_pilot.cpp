@@ -122,7 +122,7 @@ bool DrivePilot::arrived(yw::VehicleController& v, yw::Vec2 at) {
 void DrivePilot::drive(const PilotStep& s, yw::VehicleController& v, yw::Vec2 at) {
   const float speedKmh = v.speed();
   const float speed = std::max(0.0f, speedKmh / kKmh);
-  const RouteLine::Place place = route_.nearest(at, segment_);
+  const RouteLine::Place place = route_.nearest(at, segment_, along_);
   segment_ = place.segment;
   along_ = std::max(along_, place.along);
   const float lookahead =

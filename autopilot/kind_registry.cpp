@@ -3,6 +3,7 @@
 #include "autopilot/dig_pilot.h"
 #include "autopilot/drive_pilot.h"
 #include "autopilot/dump_truck_pilot.h"
+#include "autopilot/forklift_pilot.h"
 #include "autopilot/low_loader_pilot.h"
 #include "autopilot/plan_reader.h"
 #include "autopilot/snow_pilot.h"
@@ -12,13 +13,14 @@
 namespace autopilot {
 
 const std::vector<std::string_view>& KindRegistry::known() {
-  static const std::vector<std::string_view> kinds{"drive", "stand", "dig", "dumptruck", "lowloader", "snow", "stages"};
+  static const std::vector<std::string_view> kinds{"drive", "forklift", "stand", "dig", "dumptruck", "lowloader", "snow", "stages"};
   return kinds;
 }
 
 std::unique_ptr<PilotKind> KindRegistry::make(const PlanReader& plan) {
   const std::string kind = plan.kind();
   if (kind == "drive") return DrivePilot::fromPlan(plan);
+  if (kind == "forklift") return ForkliftPilot::fromPlan(plan);
   if (kind == "stand") return StandPilot::fromPlan(plan);
   if (kind == "dig") return DigPilot::fromPlan(plan);
   if (kind == "dumptruck") return DumpTruckPilot::fromPlan(plan);

@@ -25,7 +25,7 @@ PlayerHands::~PlayerHands() {
 }
 
 void PlayerHands::beginStep() {
-  if (!fingerDown_) return;
+  if (!fingerDown_ || held_) return;
   input_.pointerEvent(kFinger, false, fingerAt_);
   fingerDown_ = false;
 }
@@ -38,18 +38,31 @@ bool PlayerHands::tap(yw::Vec2 at) {
   return true;
 }
 
-void PlayerHands::hold(yw::Vec2 at) {
-  if (holdDown_ && at == holdAt_) return;
-  release();
-  input_.pointerEvent(kHoldFinger, true, at);
-  holdDown_ = true;
-  holdAt_ = at;
+bool PlayerHands::hold(yw::Vec2 at) {
+  if (held_ && glm::distance(at, fingerAt_) < 1) return true;
+  if (held_) release();
+  if (fingerDown_) return false;
+  input_.pointerEvent(kFinger, true, at);
+  fingerDown_ = held_ = true;
+  fingerAt_ = at;
+  return true;
 }
 
 void PlayerHands::release() {
-  if (!holdDown_) return;
-  input_.pointerEvent(kHoldFinger, false, holdAt_);
-  holdDown_ = false;
+  if (!held_) return;
+  input_.pointerEvent(kFinger, false, fingerAt_);
+  fingerDown_ = held_ = false;
+}
+
+void PlayerHands::key(const char* name, bool down) {
+  const int code = yw::input::keyCode(name);
+  if (down == (keyHeld_ == code)) return;
+  if (keyHeld_) input_.keyEvent(keyHeld_, false);
+  keyHeld_ = 0;
+  if (down) {
+    input_.keyEvent(code, true);
+    keyHeld_ = code;
+  }
 }
 
 void PlayerHands::axis(int which, float value, float& sent) {
@@ -77,6 +90,8 @@ void PlayerHands::letGo() {
   drive(0, 0, 0);
   handbrake(false);
   release();
+  if (keyHeld_) input_.keyEvent(keyHeld_, false);
+  keyHeld_ = 0;
   beginStep();
 }
 

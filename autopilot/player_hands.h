@@ -26,11 +26,13 @@ class PlayerHands {
   // step. False while the previous tap is still down.
   bool tap(yw::Vec2 windowPoint);
   bool tapping() const { return fingerDown_; }
-  // Presses and keeps a second finger on `windowPoint` (an on-screen lever
-  // held down); moving it to another point lifts it first. release() lifts it.
-  void hold(yw::Vec2 windowPoint);
+  // Keeps a finger down at `windowPoint` (a held button) until release();
+  // moving to another point lifts it first. False while a tap is down.
+  bool hold(yw::Vec2 windowPoint);
   void release();
-  bool holding() const { return holdDown_; }
+  bool holding() const { return held_; }
+  // A key by its input name ("page up"), held until sent up.
+  void key(const char* name, bool down);
 
   // Steering -1 (left) .. 1 (right); gas and brake 0..1 (brake wins when both
   // are given: the stick has one vertical axis).
@@ -42,16 +44,15 @@ class PlayerHands {
   // Touch slot the taps use: the last one, clear of the mouse and of real
   // fingers, which fill slots from 1.
   static constexpr int kFinger = 10;
-  static constexpr int kHoldFinger = 9;
 
  private:
   void axis(int which, float value, float& sent);
 
   yw::InputSystem& input_;
   bool fingerDown_ = false;
-  bool holdDown_ = false;
-  yw::Vec2 holdAt_{0, 0};
+  bool held_ = false;
   yw::Vec2 fingerAt_{0, 0};
+  int keyHeld_ = 0;  // the one key held down, 0: none
   float steerSent_ = 0, verticalSent_ = 0;
   bool handbrakeSent_ = false;
 };

@@ -13,7 +13,7 @@ RouteLine::RouteLine(std::vector<yw::Vec2> points) {
   total_ = at_.empty() ? 0 : at_.back();
 }
 
-RouteLine::Place RouteLine::nearest(yw::Vec2 p, int fromSegment, int window) const {
+RouteLine::Place RouteLine::nearest(yw::Vec2 p, int fromSegment, float fromAlong, float reach) const {
   Place best;
   if (points_.size() < 2) {
     best.offset = points_.empty() ? 0 : glm::distance(p, points_[0]);
@@ -22,7 +22,7 @@ RouteLine::Place RouteLine::nearest(yw::Vec2 p, int fromSegment, int window) con
   const int last = int(points_.size()) - 2;
   const int first = std::clamp(fromSegment, 0, last);
   best.offset = INFINITY;
-  for (int i = first; i <= std::min(last, first + window); ++i) {
+  for (int i = first; i <= last && (i == first || at_[size_t(i)] <= fromAlong + reach); ++i) {
     const yw::Vec2 a = points_[size_t(i)], b = points_[size_t(i) + 1];
     const yw::Vec2 ab = b - a;
     const float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);

@@ -21,9 +21,11 @@ class RouteLine {
     int segment = 0;
     float offset = 0;  // distance from the route
   };
-  // The nearest point of the segments `fromSegment` .. `fromSegment + window`:
-  // searching only forward keeps a route that doubles back from jumping ahead.
-  Place nearest(yw::Vec2 p, int fromSegment, int window = 3) const;
+  // The nearest point of the segments from `fromSegment` on that start at most
+  // `reach` metres past `fromAlong` (where the vehicle was): searching only
+  // forward and not far keeps a vehicle on a route that doubles back from
+  // skipping a stretch.
+  Place nearest(yw::Vec2 p, int fromSegment, float fromAlong, float reach = 10) const;
   // The point `along` metres from the start; past the end it carries on along
   // the last segment, so a vehicle aiming there arrives straight.
   yw::Vec2 pointAt(float along) const;

@@ -8,7 +8,6 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
-#include "game/core/MissionHost.h"
 #include "game/menus/LevelTimer.h"
 #include "packages/vehicles/vehicle_controller.h"
 #include "packages/vehicles/vehicle_scene_manager.h"
@@ -30,18 +29,11 @@ void walkScene(const Fn& fn) {
     for (yw::GameObject* root : s->roots()) walk(*root, fn);
 }
 
-// A timer that tells its limit and count is read; one that does not reads as
-// found with no limit.
-template <class T>
-SceneWatch::Timer readTimer(const T& t) {
+SceneWatch::Timer readTimer(const yw::LevelTimer& t) {
   SceneWatch::Timer r;
   r.found = true;
-  if constexpr (requires { t.limit(); }) r.limit = float(t.limit());
-  if constexpr (requires { t.count(); }) {
-    r.count = float(t.count());
-  } else if (yw::MissionHost::Construction::current) {
-    r.count = float(yw::MissionHost::Construction::current->currentLevelTime);
-  }
+  r.limit = float(t.limit());
+  r.count = t.count();
   return r;
 }
 
@@ -54,12 +46,13 @@ int SceneWatch::watch(std::string name) {
 }
 
 void SceneWatch::refresh(long long frame) {
-  bool missing = false;
+  bool missing = false, lost = false;
   for (Slot& s : slots_) {
-    std::erase_if(s.objects, [](const yw::WeakRef<yw::GameObject>& o) { return !o || o->destroyed(); });
+    lost = std::erase_if(s.objects, [](const yw::WeakRef<yw::GameObject>& o) { return !o || o->destroyed(); }) ||
+           lost;
     missing = missing || s.objects.empty();
   }
-  if (!missing || frame - lastSearch_ < kRetryFrames) return;
+  if (!missing || (!lost && frame - lastSearch_ < kRetryFrames)) return;
   lastSearch_ = frame;
   walkScene([&](yw::GameObject& o) {
     for (Slot& s : slots_) {
@@ -105,13 +98,30 @@ yw::VehicleController* SceneWatch::playerVehicle() {
   return m ? m->activePlayerVehicle() : nullptr;
 }
 
-SceneWatch::Timer SceneWatch::levelTimer() {
-  const yw::LevelTimer* timer = nullptr;
+namespace {
+yw::LevelTimer* findTimer() {
+  yw::LevelTimer* timer = nullptr;
   walkScene([&](yw::GameObject& o) {
     if (!timer && o.activeInHierarchy())
-      if (const auto* t = o.getComponent<yw::LevelTimer>(); t && t->isActiveAndEnabled()) timer = t;
+      if (auto* t = o.getComponent<yw::LevelTimer>(); t && t->isActiveAndEnabled()) timer = t;
   });
+  return timer;
+}
+}  // namespace
+
+SceneWatch::Timer SceneWatch::levelTimer() {
+  const yw::LevelTimer* timer = findTimer();
   return timer ? readTimer(*timer) : Timer{};
+}
+
+SceneWatch::Timer SceneWatch::watchedTimer(long long frame) {
+  auto* t = static_cast<yw::LevelTimer*>(timer_.get());
+  if ((!t || !t->isActiveAndEnabled()) && frame - lastTimerSearch_ >= kRetryFrames) {
+    lastTimerSearch_ = frame;
+    t = findTimer();
+    timer_ = t ? t->weak() : yw::WeakRef<yw::Component>();
+  }
+  return t && t->isActiveAndEnabled() ? readTimer(*t) : Timer{};
 }
 
 }  // namespace autopilot

@@ -11,6 +11,7 @@
 #include "engine/scene/weak_ref.h"
 
 namespace yw {
+class Component;
 class GameObject;
 class VehicleController;
 }  // namespace yw
@@ -21,8 +22,9 @@ class SceneWatch {
  public:
   // A name to follow; returns its slot.
   int watch(std::string name);
-  // Once per step: finds watched names that are not yet found (at most every
-  // kRetryFrames frames) and forgets objects that were destroyed.
+  // Once per step: forgets objects that were destroyed and finds the watched
+  // names: at the first call, when objects were destroyed (a scene reload),
+  // and every kRetryFrames frames while some name is still missing.
   void refresh(long long frame);
 
   // Some object of the slot is active in the hierarchy.
@@ -44,8 +46,12 @@ class SceneWatch {
     float count = 0;       // seconds counted so far
   };
   static Timer levelTimer();
+  // The same, remembering the timer between calls (a scene walk only when it
+  // is gone, at most every kRetryFrames frames).
+  Timer watchedTimer(long long frame);
 
-  static constexpr int kRetryFrames = 30;
+  // A scene of ten thousand objects takes about a millisecond to walk.
+  static constexpr int kRetryFrames = 300;
 
  private:
   struct Slot {
@@ -54,6 +60,8 @@ class SceneWatch {
   };
   std::vector<Slot> slots_;
   long long lastSearch_ = -kRetryFrames;
+  yw::WeakRef<yw::Component> timer_;
+  long long lastTimerSearch_ = -kRetryFrames;
 };
 
 }  // namespace autopilot

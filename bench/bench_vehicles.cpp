@@ -4,36 +4,17 @@
 
 #include <string>
 
+#include "bench/bench_trucks.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/plane_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
-#include "packages/vehicles/vehicle_controller.h"
 
 namespace {
 
 using namespace yw;
-
-void buildTrucks(int n) {
-  for (int i = 0; i < n; ++i) {
-    auto* t = GameObject::create("Truck" + std::to_string(i));
-    t->transform().setPosition({float(i) * 8.0f - 16.0f, 0.45f, -40});
-    t->addComponent<Rigidbody>()->setMass(1500);
-    auto* box = t->addComponent<BoxCollider>();
-    box->setSize({2, 1, 4});
-    box->setCenter({0, 0.8f, 0});
-    const char* names[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
-    const Vec3 at[] = {{-1, 0, 1.5f}, {1, 0, 1.5f}, {-1, 0, -1.5f}, {1, 0, -1.5f}};
-    for (int w = 0; w < 4; ++w) GameObject::create(names[w], &t->transform())->transform().setLocalPosition(at[w]);
-    auto* v = t->addComponent<VehicleController>();
-    v->tuning.wheelRadius = 0.4f;
-    v->externalControl = true;
-    v->gasInput = 0.5f;
-    v->steerInput = i % 2 ? 0.3f : -0.3f;  // circling, so they stay on the benchmark's ground
-  }
-}
 
 void buildClutter(int boxes, int triggers) {
   for (int i = 0; i < boxes; ++i) {
@@ -55,7 +36,7 @@ void runSteps(benchmark::State& state, int boxes, int triggers) {
   Engine engine;
   engine.build([&] {
     GameObject::create("Ground")->addComponent<PlaneCollider>();
-    buildTrucks(5);
+    bench_trucks::build();
     buildClutter(boxes, triggers);
   });
   engine.run(100, 0.02f);  // settle: boxes at rest, trucks under way

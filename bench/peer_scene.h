@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/physics/physics.h"
 #include "engine/scene/engine.h"
@@ -23,6 +24,9 @@ struct SceneSize {
   int boxesX = 10, boxesZ = 10, layers = 5;
   int triggersX = 20, triggersZ = 10;
   int plainObjects = 1000;
+  // One dynamic box far from the rest, woken every step: the world is never
+  // all asleep, so no step is skipped (the like-for-like settled cost).
+  bool farBodyAwake = false;
   // Each column's two lowest boxes overlap one trigger (true of the full grid
   // and of the reduced one the test uses).
   long long expectedEnters() const { return (long long)boxesX * boxesZ * (layers < 2 ? layers : 2); }
@@ -39,6 +43,11 @@ class TriggerCounter : public Component {
   void onTriggerEnter(Collider&) override { ++counters->entered; }
   void onTriggerExit(Collider&) override { ++counters->exited; }
   Counters* counters;
+};
+
+class KeepAwake : public Component {
+ public:
+  void onFixedStep() override { gameObject().getComponent<Rigidbody>()->wakeUp(); }
 };
 
 class Ticker : public Component {
@@ -70,9 +79,15 @@ class StepTimerEnd : public Subsystem {
 
 inline float centred(int i, int n, float spacing) { return (float(i) - float(n - 1) * 0.5f) * spacing; }
 
+inline Vec3 boxStart(const SceneSize& size, int i, int k, int layer) {
+  return {centred(i, size.boxesX, 1.5f), 2.0f + 1.5f * float(layer), centred(k, size.boxesZ, 1.5f)};
+}
+
 // Builds the scene into the engine's active scene. The returned timer is
-// owned by the scene.
-inline StepTimer* build(Engine& engine, const SceneSize& size, Counters& counters) {
+// owned by the scene. Boxes, when asked for, come layer by layer, each layer
+// row by row (index = (layer * boxesZ + k) * boxesX + i).
+inline StepTimer* build(Engine& engine, const SceneSize& size, Counters& counters,
+                        std::vector<Rigidbody*>* boxes = nullptr) {
   StepTimer* timer = nullptr;
   engine.build([&] {
     timer = GameObject::create("StepTimer")->addComponent<StepTimer>();
@@ -88,7 +103,7 @@ inline StepTimer* build(Engine& engine, const SceneSize& size, Counters& counter
       for (int k = 0; k < size.boxesZ; ++k)
         for (int i = 0; i < size.boxesX; ++i) {
           GameObject* o = GameObject::create("Box");
-          o->transform().setPosition({centred(i, size.boxesX, 1.5f), 2.0f + 1.5f * float(j), centred(k, size.boxesZ, 1.5f)});
+          o->transform().setPosition(boxStart(size, i, k, j));
           auto* c = o->addComponent<BoxCollider>();
           c->setSize({1, 1, 1});
           c->setMaterial(grip);
@@ -96,6 +111,7 @@ inline StepTimer* build(Engine& engine, const SceneSize& size, Counters& counter
           rb->setMass(1);
           rb->setDrag(0.1f);
           rb->setAngularDrag(0.1f);
+          if (boxes) boxes->push_back(rb);
         }
 
     for (int k = 0; k < size.triggersZ; ++k)
@@ -107,6 +123,14 @@ inline StepTimer* build(Engine& engine, const SceneSize& size, Counters& counter
         c->setIsTrigger(true);
         o->addComponent<TriggerCounter>(&counters);
       }
+
+    if (size.farBodyAwake) {
+      GameObject* o = GameObject::create("FarBox");
+      o->transform().setPosition({90, 0.5f, 90});
+      o->addComponent<BoxCollider>()->setMaterial(grip);
+      o->addComponent<Rigidbody>();
+      o->addComponent<KeepAwake>();
+    }
 
     for (int n = 0; n < size.plainObjects; ++n) GameObject::create("Plain")->addComponent<Ticker>();
   });
@@ -120,19 +144,30 @@ struct RunResult {
   double wallMs = 0;
   double msPerFrame = 0;
   double physicsMsPerStep = 0;
+  double settledMsPerStep = 0;  // physics over the frames after settleFrames
   long long steps = 0;
   Counters counters;
 };
 
 // Builds the scene in a fresh engine and runs it; building is not timed.
-inline RunResult run(const SceneSize& size, int frames) {
+inline RunResult run(const SceneSize& size, int frames, int settleFrames = 0) {
   Engine engine;
   RunResult r;
   StepTimer* timer = build(engine, size, r.counters);
   const float dt = 1.0f / 60.0f;
   const auto t0 = std::chrono::steady_clock::now();
-  for (int f = 0; f < frames; ++f) engine.frame(dt);
+  double settledFrom = 0;
+  long long settledSteps = 0;
+  for (int f = 0; f < frames; ++f) {
+    if (f == settleFrames) {
+      settledFrom = timer->totalSeconds;
+      settledSteps = timer->steps;
+    }
+    engine.frame(dt);
+  }
   const auto t1 = std::chrono::steady_clock::now();
+  if (timer->steps > settledSteps)
+    r.settledMsPerStep = (timer->totalSeconds - settledFrom) * 1000.0 / double(timer->steps - settledSteps);
   r.frames = frames;
   r.wallMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
   r.msPerFrame = frames > 0 ? r.wallMs / frames : 0;
@@ -146,6 +181,16 @@ inline std::string line(const RunResult& r) {
   std::snprintf(buf, sizeof buf,
                 "yardworks frames=%d wall_ms=%.1f ms_per_frame=%.4f physics_ms_per_step=%.4f triggers_entered=%lld",
                 r.frames, r.wallMs, r.msPerFrame, r.physicsMsPerStep, r.counters.entered);
+  return buf;
+}
+
+// The settled phase with and without the all-asleep shortcut.
+inline std::string settledLine(const RunResult& skipping, const RunResult& awake) {
+  char buf[256];
+  std::snprintf(buf, sizeof buf,
+                "yardworks settled physics_ms_per_step=%.4f (all asleep, step skipped) like_for_like=%.4f "
+                "(one far body kept awake)",
+                skipping.settledMsPerStep, awake.settledMsPerStep);
   return buf;
 }
 

@@ -1,4 +1,5 @@
-// Runs the shared benchmark scene once and prints one line in the peer's form.
+// Runs the shared benchmark scene once and prints one line in the peer's form,
+// then the settled cost with and without the all-asleep shortcut.
 // Exits non-zero when the trigger counts show a broken scene.
 #include <cstdio>
 
@@ -8,12 +9,19 @@
 int main() {
   yw::log::setEchoToStderr(false);
   const yw::peer::SceneSize size;
-  const yw::peer::RunResult r = yw::peer::run(size, 3000);
+  constexpr int kFrames = 3000, kSettled = 1500;  // asleep well before 25 s
+  const yw::peer::RunResult r = yw::peer::run(size, kFrames, kSettled);
   std::printf("%s\n", yw::peer::line(r).c_str());
-  if (r.counters.entered != size.expectedEnters() || r.counters.exited != 0) {
-    std::fprintf(stderr, "peer scene is wrong: triggers entered %lld (expected %lld), exited %lld (expected 0)\n",
-                 r.counters.entered, size.expectedEnters(), r.counters.exited);
-    return 1;
+  yw::peer::SceneSize awake = size;
+  awake.farBodyAwake = true;
+  const yw::peer::RunResult a = yw::peer::run(awake, kFrames, kSettled);
+  std::printf("%s\n", yw::peer::settledLine(r, a).c_str());
+  for (const yw::peer::RunResult* x : {&r, &a}) {
+    if (x->counters.entered != size.expectedEnters() || x->counters.exited != 0) {
+      std::fprintf(stderr, "peer scene is wrong: triggers entered %lld (expected %lld), exited %lld (expected 0)\n",
+                   x->counters.entered, size.expectedEnters(), x->counters.exited);
+      return 1;
+    }
   }
   return 0;
 }

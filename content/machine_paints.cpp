@@ -50,7 +50,9 @@ std::array<GameObject*, 9> excavatorPaintParts(GameObject* excavator) {
 
 std::array<GameObject*, 3> dumpTruckPaintParts(GameObject* truck) {
   Transform* t = &truck->transform();
-  return {at(t, "Cab"), at(t, "BedPivot/Bed"), at(t, "Chassis")};
+  // The mission scene's truck tips its bed under "BackBody".
+  GameObject* bed = at(t, "BedPivot/Bed");
+  return {at(t, "Cab"), bed ? bed : at(t, "BackBody/BedPivot/Bed"), at(t, "Chassis")};
 }
 
 }  // namespace content

@@ -19,17 +19,22 @@ std::optional<LevelSet> loadLevelSet(const std::vector<std::string>& ids,
     const std::string path = levelFilePath(file);
     const bool exists = std::ifstream(path).good();
     auto it = built.find(file);
+    bool usable = exists;
     if (it == built.end()) {
       std::optional<BuiltLevel> b;
       if (exists) {
-        if (auto spec = loadLevelFile(path, error)) b = buildLevel(*spec, "Level_" + file, parent, refs, error, base);
-      } else {
+        std::string fault;
+        if (auto spec = loadLevelFile(path, &fault)) b = buildLevel(*spec, "Level_" + file, parent, refs, &fault, base);
+        if (!b && error && error->empty()) *error = fault;
+      }
+      if (!b) {
+        // Not made yet, or refused: an empty yard, so the set-up still has its level object.
+        usable = false;
         LevelSpec empty;
         empty.file = path;
         empty.levels[id];
-        b = buildLevel(empty, "Level_" + file, parent, refs, error, base);
+        b = buildLevel(empty, "Level_" + file, parent, refs, nullptr, base);
       }
-      if (!b) return std::nullopt;
       b->root->setActive(false);
       set.objects[file] = b->objects;
       it = built.emplace(file, std::move(*b)).first;
@@ -37,9 +42,8 @@ std::optional<LevelSet> loadLevelSet(const std::vector<std::string>& ids,
     LevelEntry entry;
     if (auto e = it->second.levels.find(id); e != it->second.levels.end()) {
       entry = e->second;
-    } else if (exists) {
-      if (error) *error = path + ": /levels: level \"" + id + "\" plays in this file but is not listed";
-      return std::nullopt;
+    } else if (usable && error && error->empty()) {
+      *error = path + ": /levels: level \"" + id + "\" plays in this file but is not listed";
     }
     set.roots.push_back(it->second.root);
     set.entries.push_back(std::move(entry));

@@ -25,8 +25,9 @@ struct LevelSet {
   std::map<std::string, std::map<std::string, yw::GameObject*, std::less<>>, std::less<>> objects;
 };
 
-// `fileOf` names the file (without ".json") of a level ID. On the first
-// fault returns nothing with `error` set ("FILE: /pointer: message").
+// `fileOf` names the file (without ".json") of a level ID. A file with a
+// fault gives an empty level object too, so one bad file costs only its own
+// levels; the first fault goes to `error` ("FILE: /pointer: message").
 std::optional<LevelSet> loadLevelSet(const std::vector<std::string>& ids,
                                      const std::function<std::string(const std::string&)>& fileOf,
                                      yw::Transform* parent, const SceneRefs& refs, const yw::Vec3& base,

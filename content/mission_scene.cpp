@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cmath>
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -244,6 +246,9 @@ Site constructionLevels(Transform* parent, const SceneRefs& refs, LevelSet& out)
   if (!set) return site;
   out = *set;
   Transform* markers = &GameObject::create("Markers", parent)->transform();
+  // Stored levels past the site's last have no work; their briefing says where to go.
+  for (int level = kConstructionLevels; level < kBriefingSlots; ++level)
+    site.briefings[size_t(level)] = "There is no work on this part of the site. Open the pause menu to go home.";
   for (int level = 0; level < kConstructionLevels; ++level) {
     const LevelEntry& entry = set->entries[size_t(level)];
     const std::string& id = ids[size_t(level)];
@@ -281,10 +286,6 @@ void ShowWhileActive::onUpdate() {
   const bool on = watched->activeInHierarchy();
   if (on != last_) shown->setActive(on);
   last_ = on;
-}
-
-void ExcavatorGroupStandIn::onStart() {
-  log::info("Mission scene: the excavator missions are not built yet; the pause panel's Home leads back to the menu");
 }
 
 YardworksDailogs* addBriefing(GameObject* manager, const MissionSceneParts& parts, std::vector<std::string> sentences) {
@@ -331,13 +332,14 @@ void buildMissionScene(Scene&) {
   canvasObj->addComponent<Canvas>();
   Transform* canvas = &canvasObj->transform();
   parts.canvas = canvas;
+  // Under the in-level UI, so the result and pause panels cover an open briefing.
+  parts.chat = briefingPanel(canvas);
   parts.ui = buildInGameUI(canvas);
   const InGameUI& ui = parts.ui;
   GameObject* timerBox = &ui.timer->timerText->gameObject().transform().parent()->gameObject();
   GameObject* pauseBtn = GameObject::find("PauseButton");
   parts.timerBox = timerBox;
   parts.pauseBtn = pauseBtn;
-  parts.chat = briefingPanel(canvas);
   parts.coins = coinCounter(canvas);
   const CoinCounter& coins = parts.coins;
   parts.sceneManager = sceneManager;
@@ -514,11 +516,13 @@ void buildMissionScene(Scene&) {
 }
 
 std::string checkMissionLevels() {
-  std::set<std::string> files;
-  for (int level = 0; level < kConstructionLevels; ++level) files.insert(fileFor(level));
-  for (const std::string& file : files) {
-    const std::string path = levelFilePath(file);
-    if (!std::ifstream(path).good()) continue;
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (const auto& f : std::filesystem::directory_iterator(levelsDir(), ec))
+    if (f.path().extension() == ".json") files.push_back(f.path().string());
+  if (ec) return levelsDir() + ": " + ec.message();
+  std::sort(files.begin(), files.end());
+  for (const std::string& path : files) {
     std::string error;
     if (!loadLevelFile(path, &error)) return error;
   }

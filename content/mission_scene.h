@@ -7,8 +7,9 @@
 //   ForkGameManager         inactive: YardworksGamePlay, the construction briefing
 //   ForkLevels              at the origin: Tractor (with Trolly), FlatTruck,
 //                           Model_ForkLifter, the start markers, Level_<file>...
-//   ExcavatGameManager      inactive: the excavator missions' manager
-//   ExcavatLevels           at the origin: the excavator, the dump truck, the low-loader
+//   ExcavatGameManager      inactive: YardworksExcavatorManager, the excavator briefing
+//   ExcavatLevels           at the origin: the excavator, the dump truck, the low-loader,
+//                           Level_A0..M9 (see content/excavator_group.cpp)
 //   Model_Bulldozer_New     hidden
 //   Main Camera             chase camera; its child Arrow points at the truck place
 //   Canvas                  InGameUI (timer, pause, panels), Chatting (briefing),
@@ -45,13 +46,6 @@ class ShowWhileActive : public yw::Component {
 
  private:
   bool last_ = true;
-};
-
-// Stands on the excavator group's manager object until the excavator missions
-// exist: says so once when "GameMode" 1 shows the group.
-class ExcavatorGroupStandIn : public yw::Component {
- public:
-  void onStart() override;
 };
 
 // The fault of the last build's level files ("FILE: /pointer: message"), or empty.

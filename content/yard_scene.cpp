@@ -147,14 +147,4 @@ Transform* buildYard() {
 
 void buildYardScene(Scene&) { buildYard(); }
 
-void buildGamePlayStandIn(Scene&) {
-  Transform* canvas = buildYard();
-  GameObject* menu = uiObject("Menu", canvas, {860, 490}, {160, 80});
-  menu->addComponent<Image>()->color = Color::rgb(40, 40, 40, 200);
-  auto* b = menu->addComponent<Button>();
-  b->pressedColor = Color::rgb(255, 200, 40);
-  b->onClick.addListener([] { Engine::current().loadScene(1); });
-  caption(&menu->transform(), "Menu", 30);
-}
-
 }  // namespace content

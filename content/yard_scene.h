@@ -19,10 +19,6 @@ namespace content {
 
 void buildYardScene(yw::Scene& scene);
 
-// Stands in for the mission scene until its managers exist: the yard, plus a
-// "Menu" button back to the menu, so the start-up -> menu -> play flow ends in
-// something playable.
-void buildGamePlayStandIn(yw::Scene& scene);
 
 // Calls a controller handler every frame while its button is held.
 class YardLeverPanel : public yw::Component {

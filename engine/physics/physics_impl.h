@@ -74,6 +74,7 @@ struct BodyRec {
   bool propsDirty = true;    // mass, constraints, drag, gravity, material
   float dampingDt = -1;
   unsigned long long seen = ~0ull;
+  unsigned long long version = 0;  // of its transform, read at the start of a sync
 };
 
 struct PairState {
@@ -88,7 +89,8 @@ struct PairState {
 
 // Bullet's world with two shortcuts for scenes that are mostly asleep: bodies
 // asleep are not damped and predicted (their velocity is zero), and a step in
-// which nothing is awake and nothing static moved only advances time.
+// which nothing is awake and nothing static moved only advances time. Without
+// continuous collision on any body, no predictive contacts are made.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -96,6 +98,7 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
 
  protected:
   void predictUnconstraintMotion(btScalar dt) override;
+  void createPredictiveContacts(btScalar dt) override;
   void internalSingleStepSimulation(btScalar dt) override;
 };
 

@@ -99,6 +99,17 @@ void DynamicsWorld::predictUnconstraintMotion(btScalar dt) {
   }
 }
 
+// Bullet predicts every awake body's motion once more here only to make
+// contacts for continuous collision, which no body of ours turns on.
+void DynamicsWorld::createPredictiveContacts(btScalar dt) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+    if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() > 0) {
+      btDiscreteDynamicsWorld::createPredictiveContacts(dt);
+      return;
+    }
+  releasePredictiveContacts();
+}
+
 void DynamicsWorld::internalSingleStepSimulation(btScalar dt) {
   bool awake = staticsMoved || getNumConstraints() > 0 || m_actions.size() > 0;
   for (int i = 0; i < m_nonStaticRigidBodies.size() && !awake; ++i) awake = m_nonStaticRigidBodies[i]->isActive();
@@ -109,6 +120,9 @@ void DynamicsWorld::internalSingleStepSimulation(btScalar dt) {
 PhysicsImpl::PhysicsImpl(PhysicsWorld* o) : owner(o) {
   world.setGravity(toBt(gravity));
   world.setForceUpdateAllAabbs(false);
+  // Seven passes still stack eight boxes and settle them asleep (the stacking
+  // test fails at three); Bullet's ten cost a seventh more of a busy step.
+  world.getSolverInfo().m_numIterations = 7;
   world.getPairCache()->setOverlapFilterCallback(&filter);
   gContactStartedCallback = onManifoldStarted;
   gContactEndedCallback = onManifoldEnded;
@@ -492,8 +506,8 @@ void PhysicsImpl::applyBodyProps(BodyRec& b, float dt) {
   if (!b.dynamic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   if (b.solids.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   body.setCollisionFlags(flags);
+  btVector3 inertia(0, 0, 0);
   if (b.dynamic) {
-    btVector3 inertia(0, 0, 0);
     if (b.solids.empty()) {
       const float i = 0.1f * rb.mass();
       inertia = btVector3(i, i, i);
@@ -506,6 +520,13 @@ void PhysicsImpl::applyBodyProps(BodyRec& b, float dt) {
   }
   body.setCollisionFlags(flags);  // setMassProps may have set the static flag
   body.updateInertiaTensor();
+  // Inertia equal about every axis (a cube, a sphere) means no gyroscopic
+  // torque: Bullet's implicit solve for it would only return the same spin.
+  const float most = std::max({std::fabs(inertia.x()), std::fabs(inertia.y()), std::fabs(inertia.z())});
+  const bool round =
+      std::fabs(inertia.x() - inertia.y()) <= 1e-6f * most && std::fabs(inertia.y() - inertia.z()) <= 1e-6f * most;
+  if (round) body.setFlags(body.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+  else body.setFlags(body.getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
   const int c = rb.constraints();
   const btVector3 lin((c & Rigidbody::kFreezePositionX) ? 0 : 1, (c & Rigidbody::kFreezePositionY) ? 0 : 1,
                       (c & Rigidbody::kFreezePositionZ) ? 0 : 1);
@@ -563,7 +584,8 @@ void PhysicsImpl::sync(float dt) {
   }
   // A collider on its body's own object moves exactly when the body does.
   for (BodyRec* b : bodies) {
-    if (b->rb->transform().poseVersion() == b->seen) continue;
+    b->version = b->rb->transform().poseVersion();  // sync moves no transform: read once
+    if (b->version == b->seen) continue;
     for (ColliderRec* r : b->solids)
       if (r->onOwnerObject) r->seen = ~0ull;
     for (ColliderRec* r : b->triggers)
@@ -639,7 +661,7 @@ void PhysicsImpl::sync(float dt) {
     if (b.shapeDirty) rebuildBodyShape(b);
     if (!b.inWorld) addBodyToWorld(b);
     if (b.propsDirty || b.dampingDt != dt) applyBodyProps(b, dt);
-    const unsigned long long v = b.rb->transform().poseVersion();
+    const unsigned long long v = b.version;
     if (v != b.seen) {
       const btTransform pose = bodyPose(b);
       btRigidBody& body = *b.body;
@@ -664,9 +686,11 @@ void PhysicsImpl::writeBack() {
     const btTransform& t = b->body->getWorldTransform();
     Transform& tr = b->rb->transform();
     tr.setPositionAndRotation(fromBt(t.getOrigin()), fromBt(t.getRotation()));
-    b->seen = tr.poseVersion();
-    for (ColliderRec* r : b->solids) r->seen = r->c->transform().poseVersion();
-    for (ColliderRec* r : b->triggers) r->seen = r->c->transform().poseVersion();
+    const unsigned long long v = tr.poseVersion();
+    b->seen = v;
+    // Colliders on the body's own object share its transform and its version.
+    for (ColliderRec* r : b->solids) r->seen = r->onOwnerObject ? v : r->c->transform().poseVersion();
+    for (ColliderRec* r : b->triggers) r->seen = r->onOwnerObject ? v : r->c->transform().poseVersion();
   }
 }
 

@@ -141,9 +141,14 @@ void Transform::lookAt(const Vec3& worldPoint, const Vec3& upHint) {
 void Transform::translate(const Vec3& worldDelta) { setPosition(position() + worldDelta); }
 
 Mat4 Transform::localToWorldMatrix() const {
+  // Every write to this transform or an ancestor raises the chain's version,
+  // so a matrix made at the current version is still right.
+  const unsigned long long v = poseVersion();
+  if (v == worldVersion_) return world_;
   Mat4 m = math::trs(localPosition_, localRotation_, localScale_);
-  for (const Transform* t = parent_; t; t = t->parent_)
-    m = math::trs(t->localPosition_, t->localRotation_, t->localScale_) * m;
+  if (parent_) m = parent_->localToWorldMatrix() * m;
+  world_ = m;
+  worldVersion_ = v;
   return m;
 }
 

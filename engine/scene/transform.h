@@ -61,7 +61,7 @@ class Transform {
   void lookAt(const Vec3& worldPoint, const Vec3& upHint = math::up());
   void translate(const Vec3& worldDelta);
 
-  Mat4 localToWorldMatrix() const;
+  Mat4 localToWorldMatrix() const;  // cached until the transform or an ancestor moves
   Mat4 worldToLocalMatrix() const;
   Vec3 transformPoint(const Vec3& p) const;
   Vec3 inverseTransformPoint(const Vec3& p) const;
@@ -86,6 +86,9 @@ class Transform {
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
   unsigned long long version_ = 0;
+  // localToWorldMatrix at poseVersion worldVersion_ (none yet: ~0).
+  mutable Mat4 world_{1};
+  mutable unsigned long long worldVersion_ = ~0ull;
 };
 
 }  // namespace yw

@@ -19,6 +19,12 @@ namespace {
 
 int excavatorLevel() { return prefs().getInt(ProgressKeys::ExcavatorLevel); }
 int manualLevel() { return prefs().getInt(ProgressKeys::ManualLevel); }
+bool manualMode() { return prefs().getInt(ProgressKeys::ManualMode) != 0; }
+
+// The levels whose dumps leave a small heap and use up the drop box met:
+// automatic 4 and manual 1, each by its own mode's key, so a key left by the
+// other mode cannot use up a level's only drop box.
+bool heapLevel() { return manualMode() ? manualLevel() == 1 : excavatorLevel() == 4; }
 
 void show(GameObject* o, bool on) {
   if (o) o->setActive(on);
@@ -100,8 +106,7 @@ void PickUP::onTriggerEnter(Collider& other) {
 
 void PickUP::dumpBegins(GameObject& dropBox) {
   if (wheelCamera) wheelCameraInitPos = wheelCamera->position();
-  if (excavatorLevel() == 4) spawnSmallSand(mediumObject2, dropBox);
-  if (manualLevel() == 1) spawnSmallSand(mediumObject3, dropBox);
+  if (heapLevel()) spawnSmallSand(manualMode() ? mediumObject3 : mediumObject2, dropBox);
   hasPicked = pickEase = false;
   hasDrop = true;
   pourGravel_ = manualLevel() == 2;
@@ -113,7 +118,7 @@ void PickUP::dumpBegins(GameObject& dropBox) {
 
 // The small heap left where the load fell; shown when the pouring stops.
 void PickUP::spawnSmallSand(GameObject* original, GameObject& dropBox) {
-  if (missing(original, excavatorLevel() == 4 ? "mediumObject2" : "mediumObject3")) return;
+  if (missing(original, manualMode() ? "mediumObject3" : "mediumObject2")) return;
   GameObject* copy = GameObject::instantiate(*original);
   copy->transform().setPositionAndRotation(dropBox.transform().position() - Vec3(0, 1, 0),
                                            dropBox.transform().rotation());
@@ -147,7 +152,7 @@ void PickUP::StopDropping() {
     show(pickedSand, false);
   }
   show(dropArrow, false);
-  if (excavatorLevel() == 4 || manualLevel() == 1) show(smallSand, true);
+  if (heapLevel()) show(smallSand, true);
   if (excavatorLevel() != 4 && wheelCamera) wheelCamera->setPosition(wheelCameraInitPos);
   if (counter != 3) return;
   if (MissionHost::Excavator* ex = MissionHost::excavator(*this, "PickUP", "mission completion"))

@@ -10,7 +10,8 @@
 //        -> dumping (hasDrop, dropEase) -> idle when the next scoop completes
 //
 // Which pile parts and which material (gravel or sand) depend on the stored
-// excavator levels, read when each event happens.
+// excavator levels, read when each event happens; the small heap a dump
+// leaves (automatic level 4, manual level 1) by the played mode's key only.
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
 

@@ -10,13 +10,18 @@
 
 namespace yw {
 
-void LevelTimer::SetLevelTime(int levelTime) { startRoutine(ReloadTimer(float(levelTime))); }
+void LevelTimer::SetLevelTime(int levelTime) {
+  limit_ = levelTime;
+  count_ = 0;
+  startRoutine(ReloadTimer(float(levelTime)));
+}
 
 Routine LevelTimer::ReloadTimer(float reloadTimeInSeconds) {
   float counter = 0;
   bool toldNoLinks = false, toldNoText = false;
   while (counter < reloadTimeInSeconds) {
     counter += time::deltaTime();
+    count_ = counter;
     if (MissionHost::Construction* gm = MissionHost::Construction::current) {
       gm->currentLevelTime = int(counter);
     } else if (!toldNoLinks) {

@@ -20,7 +20,14 @@ class LevelTimer : public Component {
 
   void SetLevelTime(int levelTime);
 
+  // The limit of the last SetLevelTime (0 before any), and the seconds
+  // counted toward it, for tools that watch a level (autopilot, state dump).
+  int limit() const { return limit_; }
+  float count() const { return count_; }
+
  private:
+  int limit_ = 0;
+  float count_ = 0;
   Routine ReloadTimer(float reloadTimeInSeconds);
 };
 

@@ -21,11 +21,12 @@ void DumpTruckPlace::onTriggerEnter(Collider& other) {
   if (placed_ || !other.gameObject().compareTag("DumpDuc")) return;
   placed_ = true;
 
-  GameObject& truck = transform().root()->gameObject();
-  if (auto* body = truck.getComponent<Rigidbody>();
-      refSet(body, *this, kName, "the truck's Rigidbody", "freezing the truck"))
+  // The truck is the body this component rides on; it may stand anywhere in
+  // the scene's hierarchy.
+  auto* body = gameObject().getComponentInParent<Rigidbody>();
+  if (refSet(body, *this, kName, "the truck's Rigidbody", "freezing the truck"))
     body->setConstraints(Rigidbody::kFreezeAll);
-  if (auto* drive = truck.getComponent<VehicleController>();
+  if (auto* drive = body ? body->gameObject().getComponent<VehicleController>() : nullptr;
       refSet(drive, *this, kName, "the truck's VehicleController", "the hand brake"))
     drive->handbrakeInput = 10;
 
@@ -34,7 +35,10 @@ void DumpTruckPlace::onTriggerEnter(Collider& other) {
     ex->truckPlaced = true;
   if (GameObject* props = GameObject::find("DumpTruckObjects")) props->setActive(false);
 
-  const int level = prefs().getInt(ProgressKeys::ExcavatorLevel);
+  // The level rules are automatic levels': a stale "ExcavatorLevel" must not
+  // take the unload button from a manual level, nor complete it at the bay.
+  const bool automatic = prefs().getInt(ProgressKeys::ManualMode) == 0;
+  const int level = automatic ? prefs().getInt(ProgressKeys::ExcavatorLevel) : -1;
   if (refSet(ex, *this, kName, "YardworksExcavatorManager.exInstance", "the unload panel"))
     showRef(ex->dumpUI, level != kLevelWithoutUnloadPanel, *this, kName, "YardworksExcavatorManager.dumpUI");
   if (level == kLevelCompletedAtTheBay) MissionHost::excavatorMissionComplete(*this, kName);

@@ -3,8 +3,9 @@
 // tagged "DumpDuc") freezes the truck (body and vehicle controller on the
 // truck's root object) with its hand brake at 10, tells the excavator manager
 // the truck is placed, hides "DumpTruckObjects" and shows the unload panel
-// (hidden instead in stored excavator level 8). In stored level 7 the bay
-// completes the mission at once.
+// (hidden instead in automatic level 8). In automatic level 7 the bay
+// completes the mission at once. Manual levels ("ManualMode" 1) ignore the
+// stored "ExcavatorLevel".
 //
 // The bay is acted on once: a truck with several colliders meets it once per
 // collider, and the excavator manager has no completion guard of its own.

@@ -21,6 +21,7 @@
 #include "game/menus/LevelTimer.h"
 #include "game/menus/ProgressKeys.h"
 #include "game/menus/ProgressRules.h"
+#include "game/missions/MachineState.h"
 #include "game/startup/FirebaseHandler.h"
 #include "packages/vehicles/chase_camera.h"
 #include "packages/vehicles/vehicle_controller.h"
@@ -302,7 +303,11 @@ void YardworksGamePlay::runLevel(int level) {
   if (level == 25) return level25();
   if (level == 26) return level26();
   const LevelRow* row = rowOf(level);
-  if (!row) return;  // no set-up: the empty site
+  if (!row) {
+    // No set-up: the empty site. Its pause button is the way home.
+    show(pauseBtn, true, "pauseBtn");
+    return;
+  }
 
   camera(row->distance, row->height, row->pitch);
   timer(row->timer);
@@ -435,27 +440,13 @@ void YardworksGamePlay::toMarker(GameObject* obj, const std::vector<Transform*>&
   obj->transform().setLocalEulerAngles(marker->eulerAngles());
 }
 
-void YardworksGamePlay::drive(GameObject* obj, bool on, const char* field) {
-  const char* step = on ? "driving it" : "parking it";
-  if (!refSet(obj, *this, kName, field, step)) return;
-  auto* v = obj->getComponent<VehicleController>();
-  if (refSet(v, *this, kName, withField(field, "'s VehicleController"), step)) v->setEnabled(on);
-}
+void YardworksGamePlay::drive(GameObject* obj, bool on, const char* field) { setDriven(obj, on, *this, kName, field); }
 
 void YardworksGamePlay::kinematic(GameObject* obj, bool on, const char* field) {
-  const char* step = on ? "making it kinematic" : "making it dynamic";
-  if (!refSet(obj, *this, kName, field, step)) return;
-  auto* body = obj->getComponent<Rigidbody>();
-  if (refSet(body, *this, kName, withField(field, "'s Rigidbody"), step)) body->setIsKinematic(on);
+  setKinematic(obj, on, *this, kName, field);
 }
 
-void YardworksGamePlay::frozen(GameObject* obj, bool on, const char* field) {
-  const char* step = on ? "freezing it" : "freeing it";
-  if (!refSet(obj, *this, kName, field, step)) return;
-  auto* body = obj->getComponent<Rigidbody>();
-  if (refSet(body, *this, kName, withField(field, "'s Rigidbody"), step))
-    body->setConstraints(on ? Rigidbody::kFreezeAll : 0);
-}
+void YardworksGamePlay::frozen(GameObject* obj, bool on, const char* field) { setFrozen(obj, on, *this, kName, field); }
 
 void YardworksGamePlay::rails(bool on) {
   show(flatTruckRailingLeft, on, "flatTruckRailingLeft");
@@ -684,33 +675,13 @@ void YardworksGamePlay::UnloadButton() {
 }
 
 Routine YardworksGamePlay::TruckUnloading(float time) {
-  if (!refSet(dumpTruckLocal, *this, kName, "dumpTruckLocal", "unloading")) co_return;
-  Transform* door = dumpTruckLocal->transform().find("Door");
-  Transform* body = dumpTruckLocal->transform().find("BackBody");
-  if (!refSet(door, *this, kName, "dumpTruckLocal's child Door", "unloading") ||
-      !refSet(body, *this, kName, "dumpTruckLocal's child BackBody", "unloading"))
-    co_return;
-
-  // Plain numbers, no wrapping: a door at x 20 ends at -130.
-  const Vec3 doorStart = door->eulerAngles();
-  const Vec3 doorEnd = doorStart - Vec3(150, 0, 0);
-  const Vec3 bodyStart = body->eulerAngles();
-  const Vec3 bodyEnd = bodyStart - Vec3(45, 0, 0);
-
-  float elapsed = 0;
-  while (elapsed < time) {
-    elapsed += time::deltaTime();
-    door->setEulerAngles(doorStart + (doorEnd - doorStart) * math::clamp01(elapsed / time));
-    co_await endOfFrame();
-  }
+  Transform *door = nullptr, *body = nullptr;
+  if (!dumpTruckParts(dumpTruckLocal, *this, kName, "dumpTruckLocal", door, body)) co_return;
+  EulerTurn opening(*door, kDoorOpening, time);
+  EulerTurn tipping(*body, kBodyTipping, kUnloadTime);
+  while (opening.step()) co_await endOfFrame();
   co_await seconds(0.3);
-  elapsed = 0;
-  time = kUnloadTime;
-  while (elapsed < time) {
-    elapsed += time::deltaTime();
-    body->setEulerAngles(bodyStart + (bodyEnd - bodyStart) * math::clamp01(elapsed / time));
-    co_await endOfFrame();
-  }
+  while (tipping.step()) co_await endOfFrame();
   show(dumpTruckUnload, true, "dumpTruckUnload");
   co_await seconds(3);
   show(missionComplete, true, "missionComplete");

@@ -23,7 +23,7 @@ struct StandInOptions {
   bool tractor = false;          // "Tractor" with an active "Trolly", else "flatTruck"
   enum class Button { Shown, Hidden, Disabled } button = Button::Shown;
   Vec3 place{15, 0, 40};         // centre of the TruckPlace volume on the ground
-  Vec3 failZone{-30, 0, 0};      // centre of the fail volume
+  Vec3 failZone{7, 0, 12};       // centre of the fail volume: on the straight line from the start to the place
 };
 
 // Makes build index 2 this scene.

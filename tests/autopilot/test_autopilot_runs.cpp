@@ -17,9 +17,10 @@ namespace {
 
 using yw::test::StandInOptions;
 
-// A route with two turns from the truck's start (origin, facing +z) into the place at (15, 40).
+// Two right-angle turns from the truck's start (origin, facing +z) into the
+// place at (15, 40), round the fail zone that the straight line crosses.
 constexpr const char* kRoute =
-    R"({"kind": "drive", "waypoints": [[0, 14], [15, 28], [15, 40]], "cruise_kmh": 18, "approach_kmh": 5})";
+    R"({"kind": "drive", "waypoints": [[0, 20], [15, 20], [15, 40]], "cruise_kmh": 18, "approach_kmh": 5})";
 
 struct Outcome {
   int status = -1;
@@ -136,12 +137,23 @@ TEST_F(AutopilotRun, ContinueButtonAPlayerCannotPressStopsTheRun) {
 }
 
 TEST_F(AutopilotRun, FailPanelIsAFailedRunWithExitOne) {
-  StandInOptions scene;
-  scene.failZone = {0, 0, 14};  // on the route's first leg
-  const Outcome r = run("L3", scene);
-  EXPECT_EQ(r.result, "failed") << r.out;
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.key, "CurrentLevel:3->3");
+  struct Case {
+    yw::Vec3 zone;
+    const char* route;
+  };
+  const Case cases[] = {
+      {{0, 0, 14}, kRoute},  // the zone on the route's first leg
+      // Straight at the place, across the zone the turns avoid.
+      {StandInOptions{}.failZone, R"({"kind": "drive", "waypoints": [[15, 40]]})"},
+  };
+  for (const Case& c : cases) {
+    StandInOptions scene;
+    scene.failZone = c.zone;
+    const Outcome r = run("L3", scene, c.route);
+    EXPECT_EQ(r.result, "failed") << r.out;
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.key, "CurrentLevel:3->3");
+  }
 }
 
 TEST_F(AutopilotRun, BadRouteIsExitTwoBeforeAnythingRuns) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/log.h"
 #include "engine/render/mesh.h"
 #include "physics/physics_fixture.h"
@@ -18,6 +20,40 @@ TEST_F(PhysicsBodies, BoxDroppedOnTheGroundComesToRestOnIt) {
   EXPECT_NEAR(b->transform().position().y, 0.5f, 0.03f);
   EXPECT_LT(glm::length(b->getComponent<Rigidbody>()->velocity()), 0.05f);
   EXPECT_LT(math::quatAngle(b->transform().rotation(), Quat(1, 0, 0, 0)), 0.5f);
+}
+
+// Columns dropped box by box, and dropped onto again while they stand, end
+// as stacks at rest: one box per metre, little drift, asleep.
+TEST_F(PhysicsBodies, DroppedColumnsStackAndFallAsleep) {
+  struct Case {
+    int boxes;
+    float gap;       // between the boxes as they fall
+    int redropTop;   // steps after which the top box falls onto the stack again; 0: never
+  };
+  for (const Case& c : {Case{5, 0.5f, 0}, Case{8, 0.5f, 0}, Case{5, 0.0f, 0}, Case{5, 0.5f, 150}}) {
+    SCOPED_TRACE(c.boxes);
+    SCOPED_TRACE(c.redropTop);
+    Engine e;
+    e.build([&] {
+      ground();
+      for (int i = 0; i < c.boxes; ++i) {
+        GameObject* b = box("Box" + std::to_string(i), {0, 2.0f + (1 + c.gap) * float(i), 0}, BodyKind::Dynamic);
+        b->getComponent<Collider>()->setMaterial({1.0f, 0.0f});
+      }
+    });
+    if (c.redropTop) {
+      e.run(c.redropTop, 0.02f);
+      GameObject::find("Box" + std::to_string(c.boxes - 1))->transform().setPosition({0, float(c.boxes) + 2, 0});
+    }
+    e.run(600, 0.02f);
+    for (int i = 0; i < c.boxes; ++i) {
+      GameObject* b = GameObject::find("Box" + std::to_string(i));
+      const Vec3 p = b->transform().position();
+      EXPECT_NEAR(p.y, 0.5f + float(i), 0.05f) << i;
+      EXPECT_LT(glm::length(Vec3(p.x, 0, p.z)), 0.25f) << i;  // a toppled box lies a metre off
+      EXPECT_TRUE(b->getComponent<Rigidbody>()->isSleeping()) << i;
+    }
+  }
 }
 
 TEST_F(PhysicsBodies, FrozenBodyIgnoresGravityAndPushesUntilReleased) {
