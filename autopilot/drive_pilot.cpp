@@ -67,6 +67,10 @@ float wheelbaseOf(yw::VehicleController& v) {
 
 std::unique_ptr<PilotKind> DrivePilot::fromPlan(const PlanReader& r) {
   r.onlyFields({"kind", "waypoints", "cruise_kmh", "approach_kmh", "arrive_radius", "turn_margin"});
+  return std::make_unique<DrivePilot>(readPlan(r));
+}
+
+DrivePilot::Plan DrivePilot::readPlan(const PlanReader& r) {
   Plan p;
   p.waypoints = r.points("waypoints");
   p.cruiseKmh = r.number("cruise_kmh", kDefaults.cruiseKmh, 1, 60);
@@ -74,7 +78,7 @@ std::unique_ptr<PilotKind> DrivePilot::fromPlan(const PlanReader& r) {
   p.arriveRadius = r.number("arrive_radius", kDefaults.arriveRadius, 0.1f, 20);
   p.turnMargin = r.number("turn_margin", kDefaults.turnMargin, 0, 10);
   if (!r.node().contains("turn_margin")) p.turnMargin = -1;
-  return std::make_unique<DrivePilot>(std::move(p));
+  return p;
 }
 
 void DrivePilot::begin(yw::VehicleController& v) {

@@ -14,7 +14,9 @@
 // A tractor pulling its trailer (an active "Trolly" under the vehicle)
 // drives with a wider turning margin, a longer lookahead, gentler steering
 // and a lower sideways limit, so the trailer and its load follow.
+#include <array>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "autopilot/pilot_kind.h"
@@ -45,6 +47,11 @@ class DrivePilot : public PilotKind {
   explicit DrivePilot(Plan plan) : plan_(std::move(plan)) {}
   // Reads cruise_kmh, approach_kmh, arrive_radius, turn_margin and waypoints.
   static std::unique_ptr<PilotKind> fromPlan(const PlanReader& plan);
+  // The same fields, for kinds that drive as one of their steps (they check
+  // the other fields themselves).
+  static Plan readPlan(const PlanReader& plan);
+  static constexpr std::array<std::string_view, 5> kFields = {"waypoints", "cruise_kmh", "approach_kmh",
+                                                              "arrive_radius", "turn_margin"};
 
   bool step(const PilotStep& s) override;
   std::string describe() const override;

@@ -37,6 +37,10 @@ std::string PlanReader::kind() const {
 }
 
 void PlanReader::onlyFields(std::initializer_list<std::string_view> allowed) const {
+  onlyFields(std::vector<std::string_view>(allowed));
+}
+
+void PlanReader::onlyFields(const std::vector<std::string_view>& allowed) const {
   for (const auto& [key, value] : node_.items()) {
     bool known = false;
     for (std::string_view a : allowed) known = known || key == a;
@@ -70,6 +74,37 @@ std::vector<yw::Vec2> PlanReader::points(std::string_view field) const {
       fail(at + "/" + std::to_string(i), "needs [x, z] in metres, got " + shown(p));
     out.push_back({p[0].get<float>(), p[1].get<float>()});
   }
+  return out;
+}
+
+bool PlanReader::flag(std::string_view field, bool fallback) const {
+  const auto it = node_.find(field);
+  if (it == node_.end()) return fallback;
+  if (!it->is_boolean()) fail("/" + std::string(field), "needs true or false, got " + shown(*it));
+  return it->get<bool>();
+}
+
+std::string PlanReader::text(std::string_view field, std::string fallback) const {
+  const auto it = node_.find(field);
+  if (it == node_.end()) return fallback;
+  if (!it->is_string() || it->get<std::string>().empty())
+    fail("/" + std::string(field), "needs a non-empty string, got " + shown(*it));
+  return it->get<std::string>();
+}
+
+PlanReader PlanReader::child(std::string_view field) const {
+  const auto it = node_.find(field);
+  if (it == node_.end()) fail("", "missing field \"" + std::string(field) + "\"");
+  return PlanReader(*it, file_, pointer_ + "/" + std::string(field));
+}
+
+std::vector<PlanReader> PlanReader::children(std::string_view field) const {
+  const std::string at = "/" + std::string(field);
+  const auto it = node_.find(field);
+  if (it == node_.end()) fail("", "missing field \"" + std::string(field) + "\"");
+  if (!it->is_array() || it->empty()) fail(at, "needs a non-empty array of objects, got " + shown(*it));
+  std::vector<PlanReader> out;
+  for (size_t i = 0; i < it->size(); ++i) out.emplace_back((*it)[i], file_, pointer_ + at + "/" + std::to_string(i));
   return out;
 }
 

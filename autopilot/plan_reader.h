@@ -30,10 +30,19 @@ class PlanReader {
   std::string kind() const;
   // Refuses fields outside `allowed` (typos would otherwise be ignored quietly).
   void onlyFields(std::initializer_list<std::string_view> allowed) const;
+  void onlyFields(const std::vector<std::string_view>& allowed) const;
   // A number within lo..hi; `fallback` when the field is absent.
   float number(std::string_view field, float fallback, float lo, float hi) const;
   // A non-empty array of [x, z] pairs.
   std::vector<yw::Vec2> points(std::string_view field) const;
+  // A boolean; `fallback` when the field is absent.
+  bool flag(std::string_view field, bool fallback) const;
+  // A non-empty string; `fallback` when the field is absent.
+  std::string text(std::string_view field, std::string fallback) const;
+  // The object in `field`, read with the same file and a longer pointer.
+  PlanReader child(std::string_view field) const;
+  // The objects of the array in `field` (non-empty).
+  std::vector<PlanReader> children(std::string_view field) const;
 
   [[noreturn]] void fail(std::string_view pointerTail, const std::string& what) const;
 

@@ -34,6 +34,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
 #include "engine/render/mesh.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
@@ -204,10 +205,17 @@ GameObject* excavatorMachine(Transform* levels) {
   auto* s = sensor->addComponent<BoxCollider>();
   s->setSize({0.5f, 0.6f, 0.5f});
   s->setIsTrigger(true);
+  // The model's cab camera draws over the main camera; the missions' cab view
+  // is the main camera on the mount below.
+  if (Transform* cab = e->transform().find("Armature/TurnAxis/Camera"))
+    if (auto* c = cab->gameObject().getComponent<Camera>()) c->setEnabled(false);
   GameObject* mount = GameObject::create("WheelCamEx", &e->transform());
   mount->transform().setLocalPosition(excavatorLayout().cabCamera);
   auto* drive = e->addComponent<VehicleController>();
-  drive->tuning.wheelRadius = 0.4f;
+  // Wheels reaching 0.2 below the track boxes: the suspension carries the
+  // machine clear of the ground, which its track boxes and the resting
+  // bucket's hull would otherwise drag along.
+  drive->tuning.wheelRadius = 0.6f;
   drive->tuning.frontWheelDrive = true;
   drive->tuning.maxSpeed = 8;
   drive->cameraMount = &mount->transform();
@@ -315,6 +323,7 @@ void buildExcavatorGroup(MissionSceneParts& parts) {
   ex->lvlText->alignment = TextAnchor::MiddleCenter;
   GameObject* info = image("InfoText", c, {0, 380}, {1000, 80}, Color::rgb(20, 24, 30, 200));
   caption(&info->transform(), "Dig the pile with the levers and load the truck", 36);
+  info->setActive(false);  // shown by the stand that hands over to the levers
   auto gm = parts.gm->weakAs(parts.gm);
   ex->missionCompletePanel = resultPanel("MissionCompletePanel", "Mission Complete", Color::rgb(120, 230, 120),
                                          parts.canvas, gm,

@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/mesh.h"
 #include "engine/scene/game_object.h"
@@ -51,7 +52,10 @@ const std::vector<ComponentType> kComponents = {
     {"TractorSuccess", {"particles", "drivecontrols", "parkeffects"}},
     {"Particles", {"particles", "drivecontrols", "parkeffects"}},
     {"DetectStones", {}},
+    {"Body", {}},
 };
+
+constexpr float kLooseBodyMass = 150;
 
 const std::vector<std::string_view> kMarkerRoles = {"truck", "lifter", "excavator", "dumptruck", "lowloader"};
 
@@ -522,6 +526,9 @@ std::optional<BuiltLevel> buildLevel(const LevelSpec& spec, const std::string& r
         t->parkeffects = ref("parkeffects");
       } else if (c.type == "DetectStones") {
         o->addComponent<DetectStones>();
+      } else if (c.type == "Body") {
+        // Loose material a machine pushes about (snow blocks): light against a 21 t excavator.
+        o->addComponent<Rigidbody>()->setMass(kLooseBodyMass);
       }
     }
   }

@@ -130,6 +130,10 @@ struct RaycastVehicle::Impl : btActionInterface {
 
   void updateAction(btCollisionWorld*, btScalar dt) override {
     if (!live()) return;
+    // The world resets a body's sleep state when its constraints or kinematic
+    // flag change; a driven chassis takes its own back.
+    if (alwaysAwake && body->getActivationState() != DISABLE_DEACTIVATION)
+      body->forceActivationState(DISABLE_DEACTIVATION);
     // A chassis asleep stays asleep until something wakes it; a parked one
     // settles on its suspension and may sleep.
     if (!body->isActive()) return;

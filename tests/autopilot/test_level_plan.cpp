@@ -84,7 +84,7 @@ TEST_F(PlanFiles, FaultsNameTheFileAndThePath) {
       {R"({"L4": {}})", "L3.json: /autopilot/L3: missing"},
       {R"([1])", "L3.json: /autopilot: needs an object"},
       {R"({"L3": {"waypoints": [[0, 1]]}})", "/autopilot/L3: missing field \"kind\""},
-      {R"({"L3": {"kind": "dig"}})", "/autopilot/L3/kind: unknown kind \"dig\" (known: drive, forklift)"},
+      {R"({"L3": {"kind": "fly"}})", "/autopilot/L3/kind: unknown kind \"fly\" (known: drive, forklift, stand, dig, dumptruck, lowloader, snow, stages)"},
       {R"({"L3": {"kind": 4}})", "/autopilot/L3/kind: needs a string"},
       {R"({"L3": {"kind": "forklift", "steps": [{"forks": "down"}, {"jump": 1}]}})",
        "/autopilot/L3/steps/1/jump: unknown action"},

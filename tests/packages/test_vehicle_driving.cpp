@@ -130,6 +130,36 @@ TEST_F(VehicleDriving, FrozenBodyHoldsUntilReleased) {
   EXPECT_GT(t.position().z - held.z, 1.0f);
 }
 
+// A driven vehicle stays awake however long it stands: the game freezes,
+// releases and switches its body kinematic while it is driven, and each of
+// those resets the body's sleep state.
+TEST_F(VehicleDriving, StandingLongAfterABodyChangeItStillPullsAway) {
+  const struct {
+    const char* name;
+    void (*change)(Rigidbody&);
+  } cases[] = {
+      {"frozen and released", [](Rigidbody& rb) {
+         rb.setConstraints(Rigidbody::kFreezeAll);
+         rb.setConstraints(Rigidbody::kFreezeNone);
+       }},
+      {"kinematic and back", [](Rigidbody& rb) {
+         rb.setIsKinematic(true);
+         rb.setIsKinematic(false);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    VehicleController* car = truck(c.name, {10, 0.45f, 0});
+    seconds(1);
+    c.change(*car->rigidbody());
+    seconds(5);
+    const Vec3 held = car->transform().position();
+    car->gasInput = 1;
+    seconds(2);
+    EXPECT_GT(car->transform().position().z - held.z, 1.0f);
+  }
+}
+
 TEST_F(VehicleDriving, WheelRaysLookPastTriggers) {
   // A flat trigger on the road (a placement zone) is not ground: the rays
   // start above it and must pass through.

@@ -1,0 +1,35 @@
+#pragma once
+// Kind "lowloader": the excavator's hand-over to the low-loader. Waits until
+// the player drives the excavator, drives it along "ramp" (the ramp foot on
+// the bed's axis, then up onto the bed, slowly) until the loaded-excavator
+// trigger takes it over, waits until the player drives another vehicle (the
+// loaded low-loader), then drives that along "delivery" to its place. Each
+// of "ramp" and "delivery" holds the drive kind's fields.
+#include <memory>
+#include <string>
+
+#include "autopilot/drive_pilot.h"
+#include "autopilot/pilot_kind.h"
+
+namespace autopilot {
+
+class PlanReader;
+
+class LowLoaderPilot : public PilotKind {
+ public:
+  LowLoaderPilot(DrivePilot::Plan ramp, DrivePilot::Plan delivery, std::string excavator);
+  // Reads "ramp", "delivery" and "excavator" (the excavator's object name,
+  // default "Model_Excavator_New").
+  static std::unique_ptr<PilotKind> fromPlan(const PlanReader& plan);
+
+  bool step(const PilotStep& s) override;
+  std::string describe() const override;
+
+ private:
+  enum class Phase { WaitExcavator, Ramp, WaitLoader, Delivery, Done };
+  DrivePilot ramp_, delivery_;
+  std::string excavator_;
+  Phase phase_ = Phase::WaitExcavator;
+};
+
+}  // namespace autopilot
