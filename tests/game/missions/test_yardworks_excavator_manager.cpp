@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cmath>
 #include <string>
 
@@ -302,26 +304,26 @@ TEST_F(ExcavatorManagerFixture, TheLeverTutorialWalksTheHandAndEndsOnTheLastSwin
   ex->RotateRight();
   ex->RotateRightStop();  // too early: only the flag
   EXPECT_EQ(prefs().getInt(K::TutorialSet), 0);
-  using E = YardworksExcavatorManager;
+  // Plain lambdas, not member-function pointers in a table: GCC 12's UBSan
+  // misreads those as misaligned.
   struct Step {
-    void (E::*press)();
-    void (E::*release)();
+    std::function<void()> press, release;
     Vec3 hand;
     const char* handles;
   };
   const Step steps[] = {
-      {&E::ArmUp, &E::ArmUpStop, {420, -150, 0}, "1000"},
-      {&E::ArmDown, &E::ArmDownStop, {600, 70, 0}, "1100"},
-      {&E::ElbowUp, &E::ElbowUpStop, {600, -150, 0}, "1100"},
-      {&E::ElbowDown, &E::ElbowDownStop, {800, 70, 0}, "1110"},
-      {&E::BucketUp, &E::BucketUpStop, {800, -150, 0}, "1110"},
-      {&E::BucketDown, &E::BucketDownStop, {-740, -160, 0}, "1111"},
-      {&E::RotateLeft, &E::RotateLeftStop, {-540, -160, 0}, "1111"},
+      {[&] { ex->ArmUp(); }, [&] { ex->ArmUpStop(); }, {420, -150, 0}, "1000"},
+      {[&] { ex->ArmDown(); }, [&] { ex->ArmDownStop(); }, {600, 70, 0}, "1100"},
+      {[&] { ex->ElbowUp(); }, [&] { ex->ElbowUpStop(); }, {600, -150, 0}, "1100"},
+      {[&] { ex->ElbowDown(); }, [&] { ex->ElbowDownStop(); }, {800, 70, 0}, "1110"},
+      {[&] { ex->BucketUp(); }, [&] { ex->BucketUpStop(); }, {800, -150, 0}, "1110"},
+      {[&] { ex->BucketDown(); }, [&] { ex->BucketDownStop(); }, {-740, -160, 0}, "1111"},
+      {[&] { ex->RotateLeft(); }, [&] { ex->RotateLeftStop(); }, {-540, -160, 0}, "1111"},
   };
   for (const Step& s : steps) {
-    (ex->*s.press)();
+    s.press();
     step();
-    (ex->*s.release)();
+    s.release();
     EXPECT_EQ(ex->handTut->localPosition(), s.hand);
     EXPECT_EQ(shown(), s.handles);
   }
