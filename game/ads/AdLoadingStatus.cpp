@@ -1,5 +1,7 @@
 #include "game/ads/AdLoadingStatus.h"
 
+namespace yw {
+
 const char* ToString(AdLoadingStatus s) {
   switch (s) {
     case AdLoadingStatus::NotLoaded: return "NotLoaded";
@@ -9,3 +11,5 @@ const char* ToString(AdLoadingStatus s) {
   }
   return "?";
 }
+
+}  // namespace yw

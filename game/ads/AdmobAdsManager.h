@@ -1,28 +1,32 @@
 #pragma once
-// The ad manager: owns every ad object for the whole run, walks each kind's
-// eCPM waterfall (high, medium, low) and reacts to the SDK's callbacks.
+// The ad manager: owns every ad object for the whole run and walks each kind's
+// eCPM waterfall (AdWaterfall) in reaction to the SDK's callbacks.
 //
-// Sections: fields and statics; life cycle and start-up; the ad interface;
-// per-kind entry points and rewards; SDK callback handlers and bindings (each
-// only hands its work to the SDK's main-thread queue); the main-thread actions.
+// One file per ad kind holds that kind's loads, shows and callback actions:
+// InterstitialAds.cpp, VideoAds.cpp, RewardedVideoAds.cpp,
+// RewardedInterstitialAds.cpp and BannerAds.cpp (the four banner kinds, one
+// table). This file's .cpp holds the life cycle, start-up, bindings and the
+// hand-over of SDK events.
 //
-// Threads: every SDK handler runs on the network's thread and only posts an
-// action; all state below is touched on the main thread only.
+// Threads: the SDK calls the handlers on the network's thread; they only post
+// an action (AdHandler). All state below is touched on the main thread only.
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "engine/scene/game_object.h"
-#include "game/ads/AdmobGAEvents.h"
+#include "game/ads/AdHandler.h"
+#include "game/ads/AdWaterfall.h"
 #include "game/ads/AdmobId.h"
 #include "game/ads/FallbackHook.h"
 #include "game/ads/MediationHandler.h"
 #include "packages/ads_sdk/ad_event.h"
 #include "packages/ads_sdk/banner_view.h"
 #include "packages/ads_sdk/full_screen_ad.h"
-#include "packages/ads_sdk/main_thread_queue.h"
 #include "packages/ads_sdk/rewarded_interstitial_ad.h"
+
+namespace yw {
 
 class AdmobAdsManager : public MediationHandler {
  public:
@@ -49,20 +53,21 @@ class AdmobAdsManager : public MediationHandler {
   // ---- fields (editor values first) ----
   bool enableTestAds = false;
   bool rewardedInterstitialLoaded = false;
-  yw::WeakRef<MediationHandler> mediation;
-  yw::GameObject* c_ob = nullptr;
+  WeakRef<MediationHandler> mediation;
+  GameObject* c_ob = nullptr;
   AdmobId AndroidAdmob_ID;
   AdmobId IosAndroid_ID;
   AdmobId TestAdmob_ID;
   AdmobId ADMOB_ID;
-  std::shared_ptr<yw::ads::InterstitialAd> interstitial, interstitial2, interstitial3;
-  std::shared_ptr<yw::ads::InterstitialAd> videoAd, videoAd2, videoAd3;
-  std::shared_ptr<yw::ads::BannerView> SmallBanner_High_ECPM, SmallBanner_Medium_ECPM, SmallBanner_Low_ECPM;
-  std::shared_ptr<yw::ads::BannerView> SmallAdaptiveBannerhighEcpm, SmallAdaptiveBannerMediumEcpm, SmallAdaptiveBannerLowEcpm;
-  std::shared_ptr<yw::ads::BannerView> SmallSmartBannerHighEcpm, SmallSmartBannermediumEcpm, SmallSmartBannerLowEcpm;
-  std::shared_ptr<yw::ads::BannerView> MediumBannerHighEcpm, MediumBannerMediumEcpm, MediumBannerLowEcpm;
-  std::shared_ptr<yw::ads::RewardedAd> rewardBasedVideoHighEcpm, rewardBasedVideoMediumEcpm, rewardBasedVideoLowEcpm;
-  std::shared_ptr<yw::ads::RewardedInterstitialAd> rewardedInterstitialAd;
+  // Ad objects and views, tiers high, medium, low.
+  std::shared_ptr<ads::InterstitialAd> interstitial, interstitial2, interstitial3;
+  std::shared_ptr<ads::InterstitialAd> videoAd, videoAd2, videoAd3;
+  std::shared_ptr<ads::BannerView> SmallBanner_High_ECPM, SmallBanner_Medium_ECPM, SmallBanner_Low_ECPM;
+  std::shared_ptr<ads::BannerView> SmallAdaptiveBannerhighEcpm, SmallAdaptiveBannerMediumEcpm, SmallAdaptiveBannerLowEcpm;
+  std::shared_ptr<ads::BannerView> SmallSmartBannerHighEcpm, SmallSmartBannermediumEcpm, SmallSmartBannerLowEcpm;
+  std::shared_ptr<ads::BannerView> MediumBannerHighEcpm, MediumBannerMediumEcpm, MediumBannerLowEcpm;
+  std::shared_ptr<ads::RewardedAd> rewardBasedVideoHighEcpm, rewardBasedVideoMediumEcpm, rewardBasedVideoLowEcpm;
+  std::shared_ptr<ads::RewardedInterstitialAd> rewardedInterstitialAd;
   bool isSmallAdaptiveBannerLoaded = false;
   bool isSmallSmartBannerLoaded = false;
   bool isAdmobInitialized = false;
@@ -70,31 +75,34 @@ class AdmobAdsManager : public MediationHandler {
   bool firstTime = false;
 
   // ---- statics: the whole run ----
-  static AdmobAdsManager* Instance;
-  static RewardUserDelegate NotifyReward;
-  static MediumECPM mediumECPM;
-  static LowECPM lowEcpm;
-  static bool Interstitial_High, Interstitial_Medium, Interstitial_Low;
-  static VideoMediumECPM videomediumEcpm;
-  static VideoLowECPM videoLowEcpm;
-  static bool Video_High_Ecpm, Video_Medium_Ecpm, Video_Low_Ecpm;
-  static SmallBannerLowECPM SmallBannerLowEcpm;
-  static SmallBannerMediumEcpm SmallBannerMediumECPM;
-  static bool SmallBanner_High_Ecpm, SmallBanner_Medium_Ecpm, SmallBanner_LowEcpm;
-  static SmallAdaptiveBannerMediumECPM SmallAdaptivebannerMediumEcpm;
-  static SmallAdaptiveBannerLowECPM SmallAdaptivebannerLowEcpm;
-  static bool smallAdaptiveBanner_High_Ecpm, SmallAdaptiveBanner_Medium_Ecpm, SmallAdaptiveBanner_Low_Ecpm;
-  static SmallSmartBannerMediumECPM SmallsmartBannermediumEcpm;
-  static SmallSmartBannerLowECPM SmallsmartBannerLowEcpm;
-  static bool SmallSmartBanner_High_Ecpm, SmallSmartBanner_Medium_Ecpm, SmallSmartBanner_Low_Ecpm;
-  static MediumBannerLowECPM MediumbannerLowEcpm;
-  static MediumBannerMediumECPM MediumbannerMediumEcpm;
-  static bool MediumBanner_High_Ecpm, MediumBanner_Medium_Ecpm, MediumBanner_Low_Ecpm;
-  static RewardVideoMediumEcpm RewardVideoMediumECPM;
-  static RewardVideoLowEcpm RewardVideoLowECPM;
-  static bool RewardVideo_High_ECPM, RewardVideo_Medium_Ecpm, RewardVideo_Low_Ecpm;
-  static bool isSmallBannerLoaded;
-  static bool isMediumBannerLoaded;
+  static inline AdmobAdsManager* Instance = nullptr;
+  static inline RewardUserDelegate NotifyReward;
+  // Tier flags (high, medium, low) and fallback hooks (medium, low) per kind.
+  static inline bool Interstitial_High = true, Interstitial_Medium = false, Interstitial_Low = false;
+  static inline bool Video_High_Ecpm = true, Video_Medium_Ecpm = false, Video_Low_Ecpm = false;
+  static inline bool SmallBanner_High_Ecpm = true, SmallBanner_Medium_Ecpm = false, SmallBanner_LowEcpm = false;
+  static inline bool smallAdaptiveBanner_High_Ecpm = true, SmallAdaptiveBanner_Medium_Ecpm = false,
+                     SmallAdaptiveBanner_Low_Ecpm = false;
+  static inline bool SmallSmartBanner_High_Ecpm = true, SmallSmartBanner_Medium_Ecpm = false,
+                     SmallSmartBanner_Low_Ecpm = false;
+  static inline bool MediumBanner_High_Ecpm = true, MediumBanner_Medium_Ecpm = false, MediumBanner_Low_Ecpm = false;
+  static inline bool RewardVideo_High_ECPM = true, RewardVideo_Medium_Ecpm = false, RewardVideo_Low_Ecpm = false;
+  static inline MediumECPM mediumECPM;
+  static inline LowECPM lowEcpm;
+  static inline VideoMediumECPM videomediumEcpm;
+  static inline VideoLowECPM videoLowEcpm;
+  static inline SmallBannerLowECPM SmallBannerLowEcpm;
+  static inline SmallBannerMediumEcpm SmallBannerMediumECPM;
+  static inline SmallAdaptiveBannerMediumECPM SmallAdaptivebannerMediumEcpm;
+  static inline SmallAdaptiveBannerLowECPM SmallAdaptivebannerLowEcpm;
+  static inline SmallSmartBannerMediumECPM SmallsmartBannermediumEcpm;
+  static inline SmallSmartBannerLowECPM SmallsmartBannerLowEcpm;
+  static inline MediumBannerLowECPM MediumbannerLowEcpm;
+  static inline MediumBannerMediumECPM MediumbannerMediumEcpm;
+  static inline RewardVideoMediumEcpm RewardVideoMediumECPM;
+  static inline RewardVideoLowEcpm RewardVideoLowECPM;
+  static inline bool isSmallBannerLoaded = false;
+  static inline bool isMediumBannerLoaded = false;
 
   // Everything static back to its start-of-run value (tests; the application
   // starts with these values).
@@ -106,12 +114,12 @@ class AdmobAdsManager : public MediationHandler {
   void onDestroy() override;
 
   void Init();
-  void OnInitializationComplete(const yw::ads::InitializationStatus& status);
+  void OnInitializationComplete(const ads::InitializationStatus& status);
   void MediationAdapterConsent(const std::string& AdapterClassname);
   void CreateAdsObjects();
   void BindAdsEvent() {}
 
-  // ---- the ad interface ----
+  // ---- the ad interface (each kind's file implements its own) ----
   bool IsRewardedAdReady() override;
   bool IsRewardedInterstitialAdReady() override;
   bool IsMediumBannerReady() override;
@@ -129,14 +137,14 @@ class AdmobAdsManager : public MediationHandler {
   void LoadRewardedInterstitial() override;
   void ShowInterstitial() override;
   void ShowVideo() override;
-  void ShowSmallBanner(AdPosition pos) override;
-  void ShowSmallAdaptiveBanner(AdPosition pos) override;
-  void ShowSmallSmartBanner(AdPosition pos) override;
-  void ShowMediumBanner(AdPosition pos) override;
   void HideSmallBannerEvent() override;
   void HideSmallAdaptiveBannerEvent() override;
   void HideSmallSmartBannerEvent() override;
   void HideMediumBannerEvent() override;
+  void ShowSmallBanner(AdPosition pos) override;
+  void ShowSmallAdaptiveBanner(AdPosition pos) override;
+  void ShowSmallSmartBanner(AdPosition pos) override;
+  void ShowMediumBanner(AdPosition pos) override;
   void ShowRewardedVideo(RewardUserDelegate _delegate) override;
   void ShowRewardedInterstitialAd(RewardUserDelegate _delegate) override;
   void LoadSmallSmartBanner();
@@ -150,198 +158,189 @@ class AdmobAdsManager : public MediationHandler {
   void Givelevel();
 
   // ---- rewarded interstitial completions ----
-  void adLoadCallback(std::shared_ptr<yw::ads::RewardedInterstitialAd> ad, const yw::ads::AdError* error);
-  void userEarnedRewardCallback(const yw::ads::Reward&) {}
-  void HandleAdFailedToPresent(const yw::ads::AdError& error);
-  void HandleAdDidPresent();
-  void HandleAdDidDismiss();
-  void HandlePaidEvent(const yw::ads::AdValue& value);
-
-  // ---- SDK callback handlers (network thread; each posts one action) ----
-  // interstitial
-  void HandleOnAdLoaded();
-  void HandleOnAdFailedToLoad(const yw::ads::AdError& error);
-  void HandleOnAdOpened();
-  void HandleOnAdClosed();
-  void HandleOnAdLoaded2();
-  void HandleOnAdFailedToLoad2(const yw::ads::AdError& error);
-  void HandleOnAdOpened2();
-  void HandleOnAdClosed2();
-  void HandleOnAdLoaded3();
-  void HandleOnAdFailedToLoad3(const yw::ads::AdError& error);
-  void HandleOnAdOpened3();
-  void HandleOnAdClosed3();
-  // video
-  void Video_HandleOnAdLoaded();
-  void Video_HandleOnAdFailedToLoad(const yw::ads::AdError& error);
-  void Video_HandleOnAdOpened();
-  void Video_HandleOnAdClosed();
-  void Video_HandleOnAdLoaded2();
-  void Video_HandleOnAdFailedToLoad2(const yw::ads::AdError& error);
-  void Video_HandleOnAdOpened2();
-  void Video_HandleOnAdClosed2();
-  void Video_HandleOnAdLoaded3();
-  void Video_HandleOnAdFailedToLoad3(const yw::ads::AdError& error);
-  void Video_HandleOnAdOpened3();
-  void Video_HandleOnAdClosed3();
-  // rewarded video
-  void HandleRewardBasedVideoLoaded();
-  void HandleRewardBasedVideoFailedToLoad(const yw::ads::AdError& error);
-  void HandleRewardBasedVideoOpened();
-  void HandleRewardedAdFailedToShow(const yw::ads::AdError& error);
-  void HandleRewardBasedVideoRewarded(const yw::ads::Reward&);
-  void HandleRewardBasedVideoClosed();
-  void HandleRewardBasedVideoLoaded2();
-  void HandleRewardBasedVideoFailedToLoad2(const yw::ads::AdError& error);
-  void HandleRewardBasedVideoOpened2();
-  void HandleRewardedAdFailedToShow2(const yw::ads::AdError& error);
-  void HandleRewardBasedVideoRewarded2(const yw::ads::Reward&);
-  void HandleRewardBasedVideoClosed2();
-  void HandleRewardBasedVideoLoaded3();
-  void HandleRewardBasedVideoFailedToLoad3(const yw::ads::AdError& error);
-  void HandleRewardBasedVideoOpened3();
-  void HandleRewardedAdFailedToShow3(const yw::ads::AdError& error);
-  void HandleRewardBasedVideoRewarded3(const yw::ads::Reward&);
-  void HandleRewardBasedVideoClosed3();
-  // small banner
-  void SmallBanner_HandleOnAdLoaded();
-  void SmallBanner_HandleOnAdFailedToLoad(const yw::ads::AdError& error);
-  void SmallBanner_HandleOnAdOpened();
-  void SmallBanner_HandleOnAdClosed();
-  void SmallBanner_HandleOnAdLoaded2();
-  void SmallBanner_HandleOnAdFailedToLoad2(const yw::ads::AdError& error);
-  void SmallBanner_HandleOnAdOpened2();
-  void SmallBanner_HandleOnAdClosed2();
-  void SmallBanner_HandleOnAdLoaded3();
-  void SmallBanner_HandleOnAdFailedToLoad3(const yw::ads::AdError& error);
-  void SmallBanner_HandleOnAdOpened3();
-  void SmallBanner_HandleOnAdClosed3();
-  // small adaptive banner
-  void HandleAdLoaded();
-  void HandleAdFailedToLoad(const yw::ads::AdError& error);
-  void HandleAdOpened();
-  void HandleAdClosed();
-  void HandleAdLeftApplication(const yw::ads::AdValue&);
-  void HandleAdLoaded2();
-  void HandleAdFailedToLoad2(const yw::ads::AdError& error);
-  void HandleAdOpened2();
-  void HandleAdClosed2();
-  void HandleAdLeftApplication2(const yw::ads::AdValue&);
-  void HandleAdLoaded3();
-  void HandleAdFailedToLoad3(const yw::ads::AdError& error);
-  void HandleAdOpened3();
-  void HandleAdClosed3();
-  void HandleAdLeftApplication3(const yw::ads::AdValue&);
-  // small smart banner
-  void SmartBanner_HandleAdLoaded();
-  void SmartBanner_HandleAdFailedToLoad(const yw::ads::AdError& error);
-  void SmartBanner_HandleAdOpened();
-  void SmartBanner_HandleAdClosed();
-  void SmartBanner_HandleAdLeftApplication(const yw::ads::AdValue&);
-  void SmartBanner_HandleAdLoaded2();
-  void SmartBanner_HandleAdFailedToLoad2(const yw::ads::AdError& error);
-  void SmartBanner_HandleAdOpened2();
-  void SmartBanner_HandleAdClosed2();
-  void SmartBanner_HandleAdLeftApplication2(const yw::ads::AdValue&);
-  void SmartBanner_HandleAdLoaded3();
-  void SmartBanner_HandleAdFailedToLoad3(const yw::ads::AdError& error);
-  void SmartBanner_HandleAdOpened3();
-  void SmartBanner_HandleAdClosed3();
-  void SmartBanner_HandleAdLeftApplication3(const yw::ads::AdValue&);
-  // medium rectangle
-  void MediumBanner_HandleOnAdLoaded();
-  void MediumBanner_HandleOnAdFailedToLoad(const yw::ads::AdError& error);
-  void MediumBanner_HandleOnAdOpened();
-  void MediumBanner_HandleOnAdClosed();
-  void MediumBanner_HandleOnAdLoaded2();
-  void MediumBanner_HandleOnAdFailedToLoad2(const yw::ads::AdError& error);
-  void MediumBanner_HandleOnAdOpened2();
-  void MediumBanner_HandleOnAdClosed2();
-  void MediumBanner_HandleOnAdLoaded3();
-  void MediumBanner_HandleOnAdFailedToLoad3(const yw::ads::AdError& error);
-  void MediumBanner_HandleOnAdOpened3();
-  void MediumBanner_HandleOnAdClosed3();
-
-  // ---- bindings: subscribe a tier's handlers to its ad object, once per object ----
-  void BindIntertitialEvents();
-  void BindIntertitial2Events();
-  void BindIntertitial3Events();
-  void BindVideoEvents();
-  void BindVideo2Events();
-  void BindVideo3Events();
-  void BindRewardedEvents();
-  void BindRewardedEvents2();
-  void BindRewardedEvents3();
-  void BindSmallBannerEvents();
-  void BindSmallBannerEvents2();
-  void BindSmallBannerEvents3();
-  void BindSmallAdaptiveBannerEvents();
-  void BindSmallAdaptiveBannerEvents2();
-  void BindSmallAdaptiveBannerEvents3();
-  void BindSmallSmartBannerEvents();
-  void BindSmallSmartBannerEvents2();
-  void BindSmallSmartBannerEvents3();
-  void BindMediumBannerEvents();
-  void BindMediumBannerEvents2();
-  void BindMediumBannerEvents3();
+  void adLoadCallback(std::shared_ptr<ads::RewardedInterstitialAd> ad, const ads::AdError* error);
+  void userEarnedRewardCallback(const ads::Reward&) {}
 
  private:
-  enum BannerKindId { kSmall, kAdaptive, kSmart, kMedium };
-  struct BannerKind;
-  static const BannerKind& Banner(int kind);
-  enum BindingSlot {
-    kInterstitial = 0,
-    kVideo = 3,
-    kRewarded = 6,
-    kSmallBannerBinding = 9,
-    kAdaptiveBinding = 12,
-    kSmartBinding = 15,
-    kMediumBinding = 18,
-    kBindingSlots = 21
-  };
+  friend class AdHandlerBase;
+  // Declared before the handlers, which enter themselves into handlers_.
+  const WeakRef<AdmobAdsManager> self_;
+  const std::shared_ptr<ads::Receiver> receiver_ = std::make_shared<ads::Receiver>();
+  std::array<std::array<std::array<const AdHandlerBase*, kSdkEventCount>, 3>, kAdKindCount> handlers_{};
+  // The id of the object each tier's handlers were last bound to.
+  std::array<std::array<std::uint64_t, 3>, kAdKindCount> bound_{};
 
-  template <class F>
-  void Hand(F&& action) {
-    yw::ads::MainThreadQueue::post([self = self_, action = std::forward<F>(action)] {
-      if (AdmobAdsManager* m = self.get()) action(*m);
-    });
-  }
-  template <class Ad>
-  static bool FirstBinding(const std::shared_ptr<Ad>& ad, std::uint64_t& boundId) {
-    if (!ad || ad->id() == boundId) return false;
-    boundId = ad->id();
-    return true;
-  }
+ public:
+  // ---- SDK callback handlers: kind, tier (0 high, 1 medium, 2 low) ----
+  AdHandler<SdkEvent::Loaded> HandleOnAdLoaded{this, AdKind::Interstitial, 0};
+  AdHandler<SdkEvent::FailedToLoad> HandleOnAdFailedToLoad{this, AdKind::Interstitial, 0};
+  AdHandler<SdkEvent::Opened> HandleOnAdOpened{this, AdKind::Interstitial, 0};
+  AdHandler<SdkEvent::Closed> HandleOnAdClosed{this, AdKind::Interstitial, 0};
+  AdHandler<SdkEvent::Loaded> HandleOnAdLoaded2{this, AdKind::Interstitial, 1};
+  AdHandler<SdkEvent::FailedToLoad> HandleOnAdFailedToLoad2{this, AdKind::Interstitial, 1};
+  AdHandler<SdkEvent::Opened> HandleOnAdOpened2{this, AdKind::Interstitial, 1};
+  AdHandler<SdkEvent::Closed> HandleOnAdClosed2{this, AdKind::Interstitial, 1};
+  AdHandler<SdkEvent::Loaded> HandleOnAdLoaded3{this, AdKind::Interstitial, 2};
+  AdHandler<SdkEvent::FailedToLoad> HandleOnAdFailedToLoad3{this, AdKind::Interstitial, 2};
+  AdHandler<SdkEvent::Opened> HandleOnAdOpened3{this, AdKind::Interstitial, 2};
+  AdHandler<SdkEvent::Closed> HandleOnAdClosed3{this, AdKind::Interstitial, 2};
+  AdHandler<SdkEvent::Loaded> Video_HandleOnAdLoaded{this, AdKind::Video, 0};
+  AdHandler<SdkEvent::FailedToLoad> Video_HandleOnAdFailedToLoad{this, AdKind::Video, 0};
+  AdHandler<SdkEvent::Opened> Video_HandleOnAdOpened{this, AdKind::Video, 0};
+  AdHandler<SdkEvent::Closed> Video_HandleOnAdClosed{this, AdKind::Video, 0};
+  AdHandler<SdkEvent::Loaded> Video_HandleOnAdLoaded2{this, AdKind::Video, 1};
+  AdHandler<SdkEvent::FailedToLoad> Video_HandleOnAdFailedToLoad2{this, AdKind::Video, 1};
+  AdHandler<SdkEvent::Opened> Video_HandleOnAdOpened2{this, AdKind::Video, 1};
+  AdHandler<SdkEvent::Closed> Video_HandleOnAdClosed2{this, AdKind::Video, 1};
+  AdHandler<SdkEvent::Loaded> Video_HandleOnAdLoaded3{this, AdKind::Video, 2};
+  AdHandler<SdkEvent::FailedToLoad> Video_HandleOnAdFailedToLoad3{this, AdKind::Video, 2};
+  AdHandler<SdkEvent::Opened> Video_HandleOnAdOpened3{this, AdKind::Video, 2};
+  AdHandler<SdkEvent::Closed> Video_HandleOnAdClosed3{this, AdKind::Video, 2};
+  AdHandler<SdkEvent::Loaded> HandleRewardBasedVideoLoaded{this, AdKind::Rewarded, 0};
+  AdHandler<SdkEvent::FailedToLoad> HandleRewardBasedVideoFailedToLoad{this, AdKind::Rewarded, 0};
+  AdHandler<SdkEvent::Opened> HandleRewardBasedVideoOpened{this, AdKind::Rewarded, 0};
+  AdHandler<SdkEvent::FailedToShow> HandleRewardedAdFailedToShow{this, AdKind::Rewarded, 0};
+  AdHandler<SdkEvent::Earned> HandleRewardBasedVideoRewarded{this, AdKind::Rewarded, 0};
+  AdHandler<SdkEvent::Closed> HandleRewardBasedVideoClosed{this, AdKind::Rewarded, 0};
+  AdHandler<SdkEvent::Loaded> HandleRewardBasedVideoLoaded2{this, AdKind::Rewarded, 1};
+  AdHandler<SdkEvent::FailedToLoad> HandleRewardBasedVideoFailedToLoad2{this, AdKind::Rewarded, 1};
+  AdHandler<SdkEvent::Opened> HandleRewardBasedVideoOpened2{this, AdKind::Rewarded, 1};
+  AdHandler<SdkEvent::FailedToShow> HandleRewardedAdFailedToShow2{this, AdKind::Rewarded, 1};
+  AdHandler<SdkEvent::Earned> HandleRewardBasedVideoRewarded2{this, AdKind::Rewarded, 1};
+  AdHandler<SdkEvent::Closed> HandleRewardBasedVideoClosed2{this, AdKind::Rewarded, 1};
+  AdHandler<SdkEvent::Loaded> HandleRewardBasedVideoLoaded3{this, AdKind::Rewarded, 2};
+  AdHandler<SdkEvent::FailedToLoad> HandleRewardBasedVideoFailedToLoad3{this, AdKind::Rewarded, 2};
+  AdHandler<SdkEvent::Opened> HandleRewardBasedVideoOpened3{this, AdKind::Rewarded, 2};
+  AdHandler<SdkEvent::FailedToShow> HandleRewardedAdFailedToShow3{this, AdKind::Rewarded, 2};
+  AdHandler<SdkEvent::Earned> HandleRewardBasedVideoRewarded3{this, AdKind::Rewarded, 2};
+  AdHandler<SdkEvent::Closed> HandleRewardBasedVideoClosed3{this, AdKind::Rewarded, 2};
+  AdHandler<SdkEvent::FailedToShow> HandleAdFailedToPresent{this, AdKind::RewardedInterstitial, 0};
+  AdHandler<SdkEvent::Opened> HandleAdDidPresent{this, AdKind::RewardedInterstitial, 0};
+  AdHandler<SdkEvent::Closed> HandleAdDidDismiss{this, AdKind::RewardedInterstitial, 0};
+  AdHandler<SdkEvent::Paid> HandlePaidEvent{this, AdKind::RewardedInterstitial, 0};
+  AdHandler<SdkEvent::Loaded> SmallBanner_HandleOnAdLoaded{this, AdKind::SmallBanner, 0};
+  AdHandler<SdkEvent::FailedToLoad> SmallBanner_HandleOnAdFailedToLoad{this, AdKind::SmallBanner, 0};
+  AdHandler<SdkEvent::Opened> SmallBanner_HandleOnAdOpened{this, AdKind::SmallBanner, 0};
+  AdHandler<SdkEvent::Closed> SmallBanner_HandleOnAdClosed{this, AdKind::SmallBanner, 0};
+  AdHandler<SdkEvent::Loaded> SmallBanner_HandleOnAdLoaded2{this, AdKind::SmallBanner, 1};
+  AdHandler<SdkEvent::FailedToLoad> SmallBanner_HandleOnAdFailedToLoad2{this, AdKind::SmallBanner, 1};
+  AdHandler<SdkEvent::Opened> SmallBanner_HandleOnAdOpened2{this, AdKind::SmallBanner, 1};
+  AdHandler<SdkEvent::Closed> SmallBanner_HandleOnAdClosed2{this, AdKind::SmallBanner, 1};
+  AdHandler<SdkEvent::Loaded> SmallBanner_HandleOnAdLoaded3{this, AdKind::SmallBanner, 2};
+  AdHandler<SdkEvent::FailedToLoad> SmallBanner_HandleOnAdFailedToLoad3{this, AdKind::SmallBanner, 2};
+  AdHandler<SdkEvent::Opened> SmallBanner_HandleOnAdOpened3{this, AdKind::SmallBanner, 2};
+  AdHandler<SdkEvent::Closed> SmallBanner_HandleOnAdClosed3{this, AdKind::SmallBanner, 2};
+  AdHandler<SdkEvent::Loaded> HandleAdLoaded{this, AdKind::SmallAdaptiveBanner, 0};
+  AdHandler<SdkEvent::FailedToLoad> HandleAdFailedToLoad{this, AdKind::SmallAdaptiveBanner, 0};
+  AdHandler<SdkEvent::Opened> HandleAdOpened{this, AdKind::SmallAdaptiveBanner, 0};
+  AdHandler<SdkEvent::Closed> HandleAdClosed{this, AdKind::SmallAdaptiveBanner, 0};
+  AdHandler<SdkEvent::Paid> HandleAdLeftApplication{this, AdKind::SmallAdaptiveBanner, 0};
+  AdHandler<SdkEvent::Loaded> HandleAdLoaded2{this, AdKind::SmallAdaptiveBanner, 1};
+  AdHandler<SdkEvent::FailedToLoad> HandleAdFailedToLoad2{this, AdKind::SmallAdaptiveBanner, 1};
+  AdHandler<SdkEvent::Opened> HandleAdOpened2{this, AdKind::SmallAdaptiveBanner, 1};
+  AdHandler<SdkEvent::Closed> HandleAdClosed2{this, AdKind::SmallAdaptiveBanner, 1};
+  AdHandler<SdkEvent::Paid> HandleAdLeftApplication2{this, AdKind::SmallAdaptiveBanner, 1};
+  AdHandler<SdkEvent::Loaded> HandleAdLoaded3{this, AdKind::SmallAdaptiveBanner, 2};
+  AdHandler<SdkEvent::FailedToLoad> HandleAdFailedToLoad3{this, AdKind::SmallAdaptiveBanner, 2};
+  AdHandler<SdkEvent::Opened> HandleAdOpened3{this, AdKind::SmallAdaptiveBanner, 2};
+  AdHandler<SdkEvent::Closed> HandleAdClosed3{this, AdKind::SmallAdaptiveBanner, 2};
+  AdHandler<SdkEvent::Paid> HandleAdLeftApplication3{this, AdKind::SmallAdaptiveBanner, 2};
+  AdHandler<SdkEvent::Loaded> SmartBanner_HandleAdLoaded{this, AdKind::SmallSmartBanner, 0};
+  AdHandler<SdkEvent::FailedToLoad> SmartBanner_HandleAdFailedToLoad{this, AdKind::SmallSmartBanner, 0};
+  AdHandler<SdkEvent::Opened> SmartBanner_HandleAdOpened{this, AdKind::SmallSmartBanner, 0};
+  AdHandler<SdkEvent::Closed> SmartBanner_HandleAdClosed{this, AdKind::SmallSmartBanner, 0};
+  AdHandler<SdkEvent::Paid> SmartBanner_HandleAdLeftApplication{this, AdKind::SmallSmartBanner, 0};
+  AdHandler<SdkEvent::Loaded> SmartBanner_HandleAdLoaded2{this, AdKind::SmallSmartBanner, 1};
+  AdHandler<SdkEvent::FailedToLoad> SmartBanner_HandleAdFailedToLoad2{this, AdKind::SmallSmartBanner, 1};
+  AdHandler<SdkEvent::Opened> SmartBanner_HandleAdOpened2{this, AdKind::SmallSmartBanner, 1};
+  AdHandler<SdkEvent::Closed> SmartBanner_HandleAdClosed2{this, AdKind::SmallSmartBanner, 1};
+  AdHandler<SdkEvent::Paid> SmartBanner_HandleAdLeftApplication2{this, AdKind::SmallSmartBanner, 1};
+  AdHandler<SdkEvent::Loaded> SmartBanner_HandleAdLoaded3{this, AdKind::SmallSmartBanner, 2};
+  AdHandler<SdkEvent::FailedToLoad> SmartBanner_HandleAdFailedToLoad3{this, AdKind::SmallSmartBanner, 2};
+  AdHandler<SdkEvent::Opened> SmartBanner_HandleAdOpened3{this, AdKind::SmallSmartBanner, 2};
+  AdHandler<SdkEvent::Closed> SmartBanner_HandleAdClosed3{this, AdKind::SmallSmartBanner, 2};
+  AdHandler<SdkEvent::Paid> SmartBanner_HandleAdLeftApplication3{this, AdKind::SmallSmartBanner, 2};
+  AdHandler<SdkEvent::Loaded> MediumBanner_HandleOnAdLoaded{this, AdKind::MediumBanner, 0};
+  AdHandler<SdkEvent::FailedToLoad> MediumBanner_HandleOnAdFailedToLoad{this, AdKind::MediumBanner, 0};
+  AdHandler<SdkEvent::Opened> MediumBanner_HandleOnAdOpened{this, AdKind::MediumBanner, 0};
+  AdHandler<SdkEvent::Closed> MediumBanner_HandleOnAdClosed{this, AdKind::MediumBanner, 0};
+  AdHandler<SdkEvent::Loaded> MediumBanner_HandleOnAdLoaded2{this, AdKind::MediumBanner, 1};
+  AdHandler<SdkEvent::FailedToLoad> MediumBanner_HandleOnAdFailedToLoad2{this, AdKind::MediumBanner, 1};
+  AdHandler<SdkEvent::Opened> MediumBanner_HandleOnAdOpened2{this, AdKind::MediumBanner, 1};
+  AdHandler<SdkEvent::Closed> MediumBanner_HandleOnAdClosed2{this, AdKind::MediumBanner, 1};
+  AdHandler<SdkEvent::Loaded> MediumBanner_HandleOnAdLoaded3{this, AdKind::MediumBanner, 2};
+  AdHandler<SdkEvent::FailedToLoad> MediumBanner_HandleOnAdFailedToLoad3{this, AdKind::MediumBanner, 2};
+  AdHandler<SdkEvent::Opened> MediumBanner_HandleOnAdOpened3{this, AdKind::MediumBanner, 2};
+  AdHandler<SdkEvent::Closed> MediumBanner_HandleOnAdClosed3{this, AdKind::MediumBanner, 2};
+
+  // ---- bindings: subscribe a tier's handlers to its ad object, once per object ----
+  void BindIntertitialEvents() { BindTier(interstitial, AdKind::Interstitial, 0); }
+  void BindIntertitial2Events() { BindTier(interstitial2, AdKind::Interstitial, 1); }
+  void BindIntertitial3Events() { BindTier(interstitial3, AdKind::Interstitial, 2); }
+  void BindVideoEvents() { BindTier(videoAd, AdKind::Video, 0); }
+  void BindVideo2Events() { BindTier(videoAd2, AdKind::Video, 1); }
+  void BindVideo3Events() { BindTier(videoAd3, AdKind::Video, 2); }
+  void BindRewardedEvents() { BindTier(rewardBasedVideoHighEcpm, AdKind::Rewarded, 0); }
+  void BindRewardedEvents2() { BindTier(rewardBasedVideoMediumEcpm, AdKind::Rewarded, 1); }
+  void BindRewardedEvents3() { BindTier(rewardBasedVideoLowEcpm, AdKind::Rewarded, 2); }
+  void BindSmallBannerEvents() { BindTier(SmallBanner_High_ECPM, AdKind::SmallBanner, 0); }
+  void BindSmallBannerEvents2() { BindTier(SmallBanner_Medium_ECPM, AdKind::SmallBanner, 1); }
+  void BindSmallBannerEvents3() { BindTier(SmallBanner_Low_ECPM, AdKind::SmallBanner, 2); }
+  void BindSmallAdaptiveBannerEvents() { BindTier(SmallAdaptiveBannerhighEcpm, AdKind::SmallAdaptiveBanner, 0); }
+  void BindSmallAdaptiveBannerEvents2() { BindTier(SmallAdaptiveBannerMediumEcpm, AdKind::SmallAdaptiveBanner, 1); }
+  void BindSmallAdaptiveBannerEvents3() { BindTier(SmallAdaptiveBannerLowEcpm, AdKind::SmallAdaptiveBanner, 2); }
+  void BindSmallSmartBannerEvents() { BindTier(SmallSmartBannerHighEcpm, AdKind::SmallSmartBanner, 0); }
+  void BindSmallSmartBannerEvents2() { BindTier(SmallSmartBannermediumEcpm, AdKind::SmallSmartBanner, 1); }
+  void BindSmallSmartBannerEvents3() { BindTier(SmallSmartBannerLowEcpm, AdKind::SmallSmartBanner, 2); }
+  void BindMediumBannerEvents() { BindTier(MediumBannerHighEcpm, AdKind::MediumBanner, 0); }
+  void BindMediumBannerEvents2() { BindTier(MediumBannerMediumEcpm, AdKind::MediumBanner, 1); }
+  void BindMediumBannerEvents3() { BindTier(MediumBannerLowEcpm, AdKind::MediumBanner, 2); }
+
+ private:
+  struct BannerKind;
+  static const BannerKind& Banner(AdKind kind);
+  // The waterfall of each kind with tiers.
+  static const AdWaterfall interstitialTiers_, videoTiers_, rewardedTiers_;
+  static const AdWaterfall smallBannerTiers_, adaptiveBannerTiers_, smartBannerTiers_, mediumBannerTiers_;
+
+  // The load guard's tests shared by the full-screen kinds (`gated`: the memory gate applies).
+  bool FullScreenLoadAllowed(bool ready, AdLoadingStatus status, bool gated) const;
   RewardUserDelegate Bound(void (AdmobAdsManager::*reward)());
 
-  // Main-thread actions, by tier (0 high, 1 medium, 2 low).
-  void InterstitialLoaded(int tier);
-  void InterstitialFailedToLoad(int tier, const yw::ads::AdError& error);
-  void InterstitialOpened(int tier);
-  void InterstitialClosed(int tier);
-  void VideoLoaded(int tier);
-  void VideoFailedToLoad(int tier, const yw::ads::AdError& error);
-  void VideoOpened(int tier);
-  void VideoClosed(int tier);
-  void RewardedLoaded(int tier);
-  void RewardedFailedToLoad(int tier, const yw::ads::AdError& error);
-  void RewardedOpened(int tier);
-  void RewardedFailedToShow(int tier);
-  void RewardedEarned(int tier);
-  void RewardedClosed(int tier);
-  void BannerLoaded(int kind, int tier);
-  void BannerFailedToLoad(int kind, int tier, const yw::ads::AdError& error);
-  void BannerOpened(int kind, int tier);
-  void BannerClosed(int kind, int tier);
-  void BannerPaid(int kind, int tier);
+  // The full-screen load step of the current tier: hook, line and value,
+  // binding, request, status Loading.
+  template <class Ad>
+  void RequestTier(const AdWaterfall& w, AdKind kind, int tier, const std::shared_ptr<Ad>& ad, const std::string& line,
+                   AdmobGAEvents high);
+  // Whether the current tier's object holds a loaded ad (the low one when no flag is set).
+  template <class Ad>
+  static bool TierLoaded(const AdWaterfall& w, const std::shared_ptr<Ad>& high, const std::shared_ptr<Ad>& medium,
+                         const std::shared_ptr<Ad>& low);
 
-  void LoadBanner(int kind);
-  void ShowBanner(int kind, AdPosition pos);
-  void HideBanners(int kind);
-  void BindBanner(int kind, int tier);
-  bool& BannerLoadedFlag(int kind);
+  void BindTier(const std::shared_ptr<ads::InterstitialAd>& ad, AdKind kind, int tier);
+  void BindTier(const std::shared_ptr<ads::RewardedAd>& ad, AdKind kind, int tier);
+  void BindTier(const std::shared_ptr<ads::BannerView>& ad, AdKind kind, int tier);
+  template <class Ad>
+  void Subscribe(Ad& ad, AdKind kind, int tier);
+  template <class Ad>
+  bool FirstBinding(const std::shared_ptr<Ad>& ad, AdKind kind, int tier);
 
-  const yw::WeakRef<AdmobAdsManager> self_;
-  const std::shared_ptr<yw::ads::Receiver> receiver_ = std::make_shared<yw::ads::Receiver>();
-  std::array<std::uint64_t, kBindingSlots> bound_{};
+  // A handler's event: the lines of the moment itself (network thread; false:
+  // nothing to hand over), then the kind's action (main thread).
+  static bool AtOnce(AdKind kind, int tier, SdkEvent event);
+  void OnSdkEvent(AdKind kind, int tier, SdkEvent event, const ads::AdError& error);
+  void InterstitialEvent(int tier, SdkEvent event, const ads::AdError& error);
+  void VideoEvent(int tier, SdkEvent event, const ads::AdError& error);
+  void RewardedEvent(int tier, SdkEvent event, const ads::AdError& error);
+  void RewardedInterstitialEvent(SdkEvent event);
+  void BannerEvent(AdKind kind, int tier, SdkEvent event, const ads::AdError& error);
+  static bool RewardedInterstitialAtOnce(SdkEvent event);
+  static bool BannerAtOnce(AdKind kind, int tier, SdkEvent event);
+
+  void LoadBanner(AdKind kind);
+  void ShowBanner(AdKind kind, AdPosition pos);
+  void HideBanners(AdKind kind);
+  bool& BannerLoadedFlag(AdKind kind);
 };
+
+}  // namespace yw

@@ -1,4 +1,7 @@
 #pragma once
+
+namespace yw {
+
 // The ad analytics events, in their fixed order (0 to 164).
 enum class AdmobGAEvents : int {
   Initializing,  // 0
@@ -173,3 +176,5 @@ inline constexpr int kAdmobGAEventCount = 165;
 // For the events listed as high, medium, low triples: the value `tier` steps
 // after the high one (0 high, 1 medium, 2 low).
 inline AdmobGAEvents Tiered(AdmobGAEvents high, int tier) { return AdmobGAEvents(int(high) + tier); }
+
+}  // namespace yw

@@ -2,6 +2,8 @@
 
 #include "game/ads/Logging.h"
 
+namespace yw {
+
 namespace {
 
 const char* const kEventNames[kAdmobGAEventCount] = {
@@ -193,3 +195,5 @@ void AdmobGA_Helper::GA_Log(AdmobGAEvents event) {
 void AdmobGA_Helper::LogGAEvent(const std::string&) {}
 
 void AdmobGA_Helper::SetObserver(std::function<void(AdmobGAEvents)> o) { observer() = std::move(o); }
+
+}  // namespace yw

@@ -6,6 +6,8 @@
 
 #include "game/ads/AdmobGAEvents.h"
 
+namespace yw {
+
 class AdmobGA_Helper {
  public:
   static void GA_Log(AdmobGAEvents event);
@@ -16,3 +18,5 @@ class AdmobGA_Helper {
   // Sees every reported value in order (tests, the ads sandbox). Main thread.
   static void SetObserver(std::function<void(AdmobGAEvents)> observer);
 };
+
+}  // namespace yw

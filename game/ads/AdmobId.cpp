@@ -6,6 +6,8 @@
 #include "engine/core/platform.h"
 #include "packages/ads_sdk/ads_settings.h"
 
+namespace yw {
+
 namespace {
 
 using Member = std::string AdmobId::*;
@@ -65,14 +67,16 @@ AdmobId AdmobId::FromValues(const std::map<std::string, std::string>& values, co
     if (std::string* f = id.Field(name))
       *f = value;
     else
-      yw::log::warning("ads: unknown ad unit field \"" + name + "\" in the ads settings; ignored");
+      log::warning("ads: unknown ad unit field \"" + name + "\" in the ads settings; ignored");
   }
   return id;
 }
 
 AdmobId AdmobId::FromSettings(const std::string& setName) {
-  const auto settings = yw::ads::AdsSettings::load(yw::platform::persistentDataPath());
+  const auto settings = ads::AdsSettings::load(platform::persistentDataPath());
   auto it = settings.unitIds.find(setName);
   if (it == settings.unitIds.end()) return LocalTestIds();
   return FromValues(it->second, LocalTestIds());
 }
+
+}  // namespace yw

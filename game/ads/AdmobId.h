@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+namespace yw {
+
 class AdmobId {
  public:
   std::string ADMOB_APP_ID;
@@ -36,3 +38,5 @@ class AdmobId {
   // Field by name, null for an unknown name.
   std::string* Field(const std::string& name);
 };
+
+}  // namespace yw

@@ -1,12 +1,7 @@
 #include "game/ads/BannerAdz.h"
 
-void BannerAdz::onCreate() { mediation = MediationHandler::FindMediation(); }
+namespace yw {
 
-void BannerAdz::onEnable() {
-  if (MediationHandler* m = mediation.get(); m && MediationHandler::IsReachable()) m->ShowSmallBanner(yw::ads::AdPosition::Top);
-}
+BannerAdz::BannerAdz() : BannerPanel(&MediationHandler::ShowSmallBanner, &MediationHandler::hideSmallBanner, ads::AdPosition::Top) {}
 
-// Hidden even offline.
-void BannerAdz::onDisable() {
-  if (MediationHandler* m = mediation.get()) m->hideSmallBanner();
-}
+}  // namespace yw

@@ -1,13 +1,13 @@
 #pragma once
-// On a panel: the small banner at the top while the panel is open.
-#include "engine/scene/weak_ref.h"
-#include "game/ads/MediationHandler.h"
+// On a panel: the small banner at the top while the panel is open (showing it
+// hides the medium rectangle).
+#include "game/ads/AdGlue.h"
 
-class BannerAdz : public yw::Component {
+namespace yw {
+
+class BannerAdz : public BannerPanel {
  public:
-  yw::WeakRef<MediationHandler> mediation;
-
-  void onCreate() override;
-  void onEnable() override;
-  void onDisable() override;
+  BannerAdz();
 };
+
+}  // namespace yw

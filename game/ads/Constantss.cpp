@@ -1,5 +1,7 @@
 #include "game/ads/Constantss.h"
 
+namespace yw {
+
 std::string Constantss::adsRemoteConfigStatus = "1";
 bool Constantss::isGamePaused = false;
 bool Constantss::isAdPlaying = false;
@@ -11,3 +13,5 @@ void Constantss::ResetForTests() {
   isAdPlaying = false;
   showInterstitial = true;
 }
+
+}  // namespace yw

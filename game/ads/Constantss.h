@@ -2,6 +2,8 @@
 // Global ad flags.
 #include <string>
 
+namespace yw {
+
 class Constantss {
  public:
   // "0" blocks the loading of every full-screen kind.
@@ -14,3 +16,5 @@ class Constantss {
   // Back to the start-of-run values (tests).
   static void ResetForTests();
 };
+
+}  // namespace yw

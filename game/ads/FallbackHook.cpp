@@ -4,6 +4,8 @@
 
 #include "game/ads/AdmobAdsManager.h"
 
+namespace yw {
+
 void FallbackHook::Subscribe(AdmobAdsManager* target, Operation op) {
   if (Holds(target, op)) return;
   entries_.push_back({target, target->weakAs(target), op});
@@ -23,3 +25,5 @@ void FallbackHook::Invoke() const {
   for (const Entry& e : snapshot)
     if (AdmobAdsManager* m = e.ref.get()) (m->*e.op)();
 }
+
+}  // namespace yw

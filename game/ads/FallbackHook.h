@@ -7,6 +7,8 @@
 
 #include "engine/scene/weak_ref.h"
 
+namespace yw {
+
 class AdmobAdsManager;
 
 class FallbackHook {
@@ -23,8 +25,10 @@ class FallbackHook {
  private:
   struct Entry {
     const AdmobAdsManager* target;
-    yw::WeakRef<AdmobAdsManager> ref;
+    WeakRef<AdmobAdsManager> ref;
     Operation op;
   };
   std::vector<Entry> entries_;
 };
+
+}  // namespace yw

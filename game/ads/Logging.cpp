@@ -2,4 +2,8 @@
 
 #include "engine/core/log.h"
 
-void Logging::Log(std::string_view message) { yw::log::info(message); }
+namespace yw {
+
+void Logging::Log(std::string_view message) { log::info(message); }
+
+}  // namespace yw

@@ -2,7 +2,11 @@
 // The ad code's debug-log writer.
 #include <string_view>
 
+namespace yw {
+
 class Logging {
  public:
   static void Log(std::string_view message);
 };
+
+}  // namespace yw

@@ -3,6 +3,8 @@
 #include "engine/core/platform.h"
 #include "engine/scene/game_object.h"
 
+namespace yw {
+
 AdLoadingStatus MediationHandler::iAdStatus = AdLoadingStatus::NotLoaded;
 AdLoadingStatus MediationHandler::smallBannerStatus = AdLoadingStatus::NotLoaded;
 AdLoadingStatus MediationHandler::smallAdaptiveBannerStatus = AdLoadingStatus::NotLoaded;
@@ -19,11 +21,13 @@ void MediationHandler::ResetStatusesForTests() {
   adsStatus = AdType::NOAds;
 }
 
-yw::WeakRef<MediationHandler> MediationHandler::FindMediation() {
-  MediationHandler* m = yw::GameObject::findObjectOfType<MediationHandler>();
-  return m ? m->weakAs(m) : yw::WeakRef<MediationHandler>();
+WeakRef<MediationHandler> MediationHandler::FindMediation() {
+  MediationHandler* m = GameObject::findObjectOfType<MediationHandler>();
+  return m ? m->weakAs(m) : WeakRef<MediationHandler>();
 }
 
 bool MediationHandler::IsReachable() {
-  return yw::platform::internetReachability() != yw::Reachability::NotReachable;
+  return platform::internetReachability() != Reachability::NotReachable;
 }
+
+}  // namespace yw

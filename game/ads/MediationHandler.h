@@ -8,11 +8,13 @@
 #include "game/ads/AdType.h"
 #include "packages/ads_sdk/ads_types.h"
 
-class MediationHandler : public yw::Component {
+namespace yw {
+
+class MediationHandler : public Component {
  public:
   // The action run when the player has earned a reward.
   using RewardUserDelegate = std::function<void()>;
-  using AdPosition = yw::ads::AdPosition;
+  using AdPosition = ads::AdPosition;
 
   static AdLoadingStatus iAdStatus;
   static AdLoadingStatus smallBannerStatus;
@@ -41,14 +43,14 @@ class MediationHandler : public yw::Component {
   virtual void LoadRewardedInterstitial() = 0;
   virtual void ShowInterstitial() = 0;
   virtual void ShowVideo() = 0;
-  virtual void ShowSmallBanner(AdPosition pos) = 0;
-  virtual void ShowSmallAdaptiveBanner(AdPosition pos) = 0;
-  virtual void ShowSmallSmartBanner(AdPosition pos) = 0;
-  virtual void ShowMediumBanner(AdPosition pos) = 0;
   virtual void HideSmallBannerEvent() = 0;
   virtual void HideSmallAdaptiveBannerEvent() = 0;
   virtual void HideSmallSmartBannerEvent() = 0;
   virtual void HideMediumBannerEvent() = 0;
+  virtual void ShowSmallBanner(AdPosition pos) = 0;
+  virtual void ShowSmallAdaptiveBanner(AdPosition pos) = 0;
+  virtual void ShowSmallSmartBanner(AdPosition pos) = 0;
+  virtual void ShowMediumBanner(AdPosition pos) = 0;
   virtual void ShowRewardedVideo(RewardUserDelegate _delegate) = 0;
   virtual void ShowRewardedInterstitialAd(RewardUserDelegate _delegate) = 0;
 
@@ -63,6 +65,8 @@ class MediationHandler : public yw::Component {
 
   // For the glue components: the first active ad interface in the scenes, and
   // whether the device reports internet reachability.
-  static yw::WeakRef<MediationHandler> FindMediation();
+  static WeakRef<MediationHandler> FindMediation();
   static bool IsReachable();
 };
+
+}  // namespace yw

@@ -2,14 +2,16 @@
 
 #include "game/ads/Logging.h"
 
-void RewardedVideoAdz::onCreate() { mediation = MediationHandler::FindMediation(); }
+namespace yw {
 
 void RewardedVideoAdz::ShowRewarded() {
-  MediationHandler* m = mediation.get();
-  if (!m || !MediationHandler::IsReachable()) return;
+  MediationHandler* m = Online();
+  if (!m) return;
   m->ShowRewardedVideo([self = weakAs(this)] {
     if (RewardedVideoAdz* r = self.get()) r->GiveReward();
   });
 }
 
 void RewardedVideoAdz::GiveReward() { Logging::Log("Give Your Reward Here"); }
+
+}  // namespace yw

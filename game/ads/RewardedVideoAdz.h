@@ -1,13 +1,13 @@
 #pragma once
 // A button's rewarded video.
-#include "engine/scene/weak_ref.h"
-#include "game/ads/MediationHandler.h"
+#include "game/ads/AdGlue.h"
 
-class RewardedVideoAdz : public yw::Component {
+namespace yw {
+
+class RewardedVideoAdz : public AdGlue {
  public:
-  yw::WeakRef<MediationHandler> mediation;
-
-  void onCreate() override;
   void ShowRewarded();
   void GiveReward();
 };
+
+}  // namespace yw

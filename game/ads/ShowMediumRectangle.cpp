@@ -1,12 +1,7 @@
 #include "game/ads/ShowMediumRectangle.h"
 
-void ShowMediumRectangle::onCreate() { mediation = MediationHandler::FindMediation(); }
+namespace yw {
 
-void ShowMediumRectangle::onEnable() {
-  if (MediationHandler* m = mediation.get(); m && MediationHandler::IsReachable()) m->ShowMediumBanner(yw::ads::AdPosition::BottomLeft);
-}
+ShowMediumRectangle::ShowMediumRectangle() : BannerPanel(&MediationHandler::ShowMediumBanner, &MediationHandler::hideMediumBanner, ads::AdPosition::BottomLeft) {}
 
-// Hidden even offline.
-void ShowMediumRectangle::onDisable() {
-  if (MediationHandler* m = mediation.get()) m->hideMediumBanner();
-}
+}  // namespace yw

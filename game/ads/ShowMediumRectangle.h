@@ -1,13 +1,12 @@
 #pragma once
 // On a panel: the medium rectangle at the bottom-left while the panel is open.
-#include "engine/scene/weak_ref.h"
-#include "game/ads/MediationHandler.h"
+#include "game/ads/AdGlue.h"
 
-class ShowMediumRectangle : public yw::Component {
+namespace yw {
+
+class ShowMediumRectangle : public BannerPanel {
  public:
-  yw::WeakRef<MediationHandler> mediation;
-
-  void onCreate() override;
-  void onEnable() override;
-  void onDisable() override;
+  ShowMediumRectangle();
 };
+
+}  // namespace yw

@@ -1,11 +1,13 @@
 #include "game/ads/Show_Admob_InterstitialAd.h"
 
-void Show_Admob_InterstitialAd::onCreate() { mediation = MediationHandler::FindMediation(); }
+namespace yw {
 
 void Show_Admob_InterstitialAd::onEnable() {
-  if (MediationHandler* m = mediation.get(); m && MediationHandler::IsReachable()) m->ShowInterstitial();
+  if (MediationHandler* m = Online()) m->ShowInterstitial();
 }
 
 void Show_Admob_InterstitialAd::onDisable() {
-  if (MediationHandler* m = mediation.get(); m && MediationHandler::IsReachable()) m->LoadInterstitial();
+  if (MediationHandler* m = Online()) m->LoadInterstitial();
 }
+
+}  // namespace yw

@@ -7,6 +7,8 @@
 #include "engine/net/web_request.h"
 #include "packages/analytics_sdk/analytics.h"
 
+namespace yw {
+
 FirebaseHandler* FirebaseHandler::instance = nullptr;
 
 void FirebaseHandler::onCreate() { instance = this; }
@@ -16,15 +18,15 @@ void FirebaseHandler::onDestroy() {
 }
 
 void FirebaseHandler::onStart() {
-  if (yw::platform::internetReachability() != yw::Reachability::NotReachable) {
+  if (platform::internetReachability() != Reachability::NotReachable) {
     // Captures nothing of this component: the check may finish after a scene load.
-    yw::analytics::checkAndFixDependenciesAsync([](yw::analytics::DependencyStatus status) {
-      if (status == yw::analytics::DependencyStatus::Available) {
-        yw::analytics::App::defaultInstance();
-        yw::analytics::setAnalyticsCollectionEnabled(true);
+    analytics::checkAndFixDependenciesAsync([](analytics::DependencyStatus status) {
+      if (status == analytics::DependencyStatus::Available) {
+        analytics::App::defaultInstance();
+        analytics::setAnalyticsCollectionEnabled(true);
       } else {
-        yw::log::error(std::string("Analytics: Could not resolve all analytics dependencies: ") +
-                       yw::analytics::toString(status));
+        log::error(std::string("Analytics: Could not resolve all analytics dependencies: ") +
+                       analytics::toString(status));
       }
     });
   }
@@ -37,21 +39,21 @@ bool FirebaseHandler::CheckInternet() {
   return NetworkService;
 }
 
-yw::Routine FirebaseHandler::CheckInternetConnection(std::function<void(bool)> action) {
-  auto request = yw::net::WebRequest::get(
+Routine FirebaseHandler::CheckInternetConnection(std::function<void(bool)> action) {
+  auto request = net::WebRequest::get(
       connectivityCheckUrl, {.timeoutSeconds = double(connectivityCheckTimeout), .maxRedirects = 0});
   co_await request->done();
-  const yw::net::WebResult& r = request->result();
+  const net::WebResult& r = request->result();
   action(!r.networkError() && !r.httpError() && r.status == 200);
 }
 
 void FirebaseHandler::send(const std::string& eventName, const std::string& debugLine) {
   try {
     if (!CheckInternet()) return;
-    yw::analytics::logEvent(eventName);
-    yw::log::info(debugLine);
+    analytics::logEvent(eventName);
+    log::info(debugLine);
   } catch (const std::exception& e) {
-    yw::log::error(std::string("Analytics: Error in Analytics: ") + e.what());
+    log::error(std::string("Analytics: Error in Analytics: ") + e.what());
   }
 }
 
@@ -80,3 +82,5 @@ void FirebaseHandler::logLevelFailed(int levelNo) {
 void FirebaseHandler::logLevelFailed(const std::string& Mode, const std::string& levelNo) {
   send("Mode_Failed_" + Mode + "Level_Failed_" + levelNo, "Analytics: level_Failed_" + Mode + "_" + levelNo);
 }
+
+}  // namespace yw

@@ -7,7 +7,9 @@
 
 #include "engine/scene/component.h"
 
-class FirebaseHandler : public yw::Component {
+namespace yw {
+
+class FirebaseHandler : public Component {
  public:
   // The component created last; cleared when it is destroyed.
   static FirebaseHandler* instance;
@@ -33,8 +35,10 @@ class FirebaseHandler : public yw::Component {
 
   // Starts a check and returns the previous result at once.
   bool CheckInternet();
-  yw::Routine CheckInternetConnection(std::function<void(bool)> action);
+  Routine CheckInternetConnection(std::function<void(bool)> action);
 
  private:
   void send(const std::string& eventName, const std::string& debugLine);
 };
+
+}  // namespace yw

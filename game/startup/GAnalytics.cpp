@@ -6,11 +6,13 @@
 #include "engine/scene/game_object.h"
 #include "packages/analytics_sdk/analytics.h"
 
+namespace yw {
+
 GAnalytics* GAnalytics::Instance = nullptr;
 
 void GAnalytics::onCreate() {
   if (!Instance) Instance = this;
-  yw::GameObject::dontDestroyOnLoad(&gameObject());
+  GameObject::dontDestroyOnLoad(&gameObject());
 }
 
 void GAnalytics::onDestroy() {
@@ -20,9 +22,9 @@ void GAnalytics::onDestroy() {
 void GAnalytics::LogEvent(const std::string& Message) {
   // A failed event must not take the caller's handler down with it.
   try {
-    yw::analytics::logEvent(Message);
+    analytics::logEvent(Message);
   } catch (const std::exception& e) {
-    yw::log::error(std::string("GAnalytics: Error in Analytics: ") + e.what());
+    log::error(std::string("GAnalytics: Error in Analytics: ") + e.what());
   }
 }
 
@@ -49,3 +51,5 @@ void GAnalytics::NextFromMissionResultEventLog() { LogEvent("NextMissionFromGame
 void GAnalytics::InitializeGameAnalytics() {}
 
 void GAnalytics::LogResourceEvent(bool /*isAdd*/, int /*Ammount*/, const std::string& /*ItemType*/) {}
+
+}  // namespace yw

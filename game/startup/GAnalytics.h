@@ -5,7 +5,9 @@
 
 #include "engine/scene/component.h"
 
-class GAnalytics : public yw::Component {
+namespace yw {
+
+class GAnalytics : public Component {
  public:
   // The first one created; cleared when it is destroyed.
   static GAnalytics* Instance;
@@ -25,3 +27,5 @@ class GAnalytics : public yw::Component {
   void InitializeGameAnalytics();
   void LogResourceEvent(bool isAdd, int Ammount, const std::string& ItemType);
 };
+
+}  // namespace yw

@@ -20,6 +20,16 @@
 
 namespace adstest {
 
+using yw::AdLoadingStatus;
+using yw::AdmobAdsManager;
+using yw::AdmobGA_Helper;
+using yw::AdmobGAEvents;
+using yw::AdmobId;
+using yw::AdType;
+using yw::Constantss;
+using yw::FallbackHook;
+using yw::MediationHandler;
+using yw::Tiered;
 using yw::ads::FillRule;
 using yw::ads::LocalAdNetwork;
 using yw::ads::MainThreadQueue;

@@ -7,6 +7,8 @@
 #include "tests/ads/ads_fixture.h"
 
 using namespace adstest;
+using yw::BannerAdz;
+using yw::ShowMediumRectangle;
 using yw::ads::AdPosition;
 using yw::ads::AdSize;
 using yw::ads::BannerView;

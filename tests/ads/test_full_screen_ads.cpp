@@ -10,6 +10,8 @@
 #include "tests/ads/ads_fixture.h"
 
 using namespace adstest;
+using yw::RewardedVideoAdz;
+using yw::Show_Admob_InterstitialAd;
 
 namespace {
 
