@@ -93,28 +93,28 @@ Text* label(const std::string& name, Transform* parent, Vec2 pos, Vec2 size, int
   return t;
 }
 
-// The arrow that points at the truck place, floating over the view.
+// The arrow that points at the truck place, floating over the view: a thick
+// chevron that reads from the chase camera's low angle too.
 Transform* guidanceArrow(Transform* camera) {
   GameObject* arrow = GameObject::create("Arrow", camera);
-  arrow->transform().setLocalPosition({0, 1.9f, 7});
-  auto paintArrow = paint(Color::rgb(255, 190, 30), "ArrowPaint");
-  GameObject* shaft = GameObject::create("Shaft", &arrow->transform());
-  shaft->transform().setLocalScale({0.16f, 0.08f, 0.7f});
-  shaft->transform().setLocalPosition({0, 0, -0.15f});
-  shaft->addComponent<MeshFilter>()->mesh = Mesh::cube();
-  shaft->addComponent<MeshRenderer>()->material = paintArrow;
-  for (float side : {-1.0f, 1.0f}) {
-    GameObject* head = GameObject::create("Head", &arrow->transform());
-    head->transform().setLocalPosition({0.1f * side, 0, 0.28f});
-    head->transform().setLocalEulerAngles({0, -40 * side, 0});
-    head->transform().setLocalScale({0.14f, 0.08f, 0.45f});
-    head->addComponent<MeshFilter>()->mesh = Mesh::cube();
-    head->addComponent<MeshRenderer>()->material = paintArrow;
-  }
+  arrow->transform().setLocalPosition({0, 2.3f, 9});
+  auto body = paint(Color::rgb(255, 190, 30), "ArrowPaint");
+  auto rim = paint(Color::rgb(190, 110, 10), "ArrowRim");
+  auto part = [&](const char* name, Vec3 at, Vec3 euler, Vec3 size, const std::shared_ptr<Material>& m) {
+    GameObject* o = GameObject::create(name, &arrow->transform());
+    o->transform().setLocalPosition(at);
+    o->transform().setLocalEulerAngles(euler);
+    o->transform().setLocalScale(size);
+    o->addComponent<MeshFilter>()->mesh = Mesh::cube();
+    o->addComponent<MeshRenderer>()->material = m;
+  };
+  part("Shaft", {0, 0, -0.35f}, {0, 0, 0}, {0.34f, 0.26f, 1.1f}, body);
+  for (float side : {-1.0f, 1.0f})
+    part("Head", {0.26f * side, 0, 0.32f}, {0, -45 * side, 0}, {0.3f, 0.26f, 0.95f}, body);
+  part("Keel", {0, -0.15f, -0.1f}, {0, 0, 0}, {0.2f, 0.05f, 1.5f}, rim);
   return &arrow->transform();
 }
 
-// The chat panel: a speaker badge, the typed line and the continue button.
 BriefingPanel briefingPanel(Transform* canvas) {
   BriefingPanel b;
   b.chatting = image("Chatting", canvas, {0, 120}, {1500, 300}, Color::rgb(15, 25, 45, 230));
