@@ -151,8 +151,11 @@ void DrivePilot::drive(const PilotStep& s, yw::VehicleController& v, yw::Vec2 at
 
   float gas = 0, brake = 0;
   const float error = target - speedKmh;
+  // Uphill the engine first holds the machine against the slope, as a
+  // driver gives more gas on a ramp.
+  const float uphill = std::max(0.0f, v.transform().forward().y) * 9.81f / std::max(0.5f, v.tuning.acceleration);
   if (error > 0)
-    gas = std::clamp(0.15f + 0.08f * error, 0.0f, 1.0f);
+    gas = std::clamp(0.15f + 0.08f * error + uphill, 0.0f, 1.0f);
   else if (error < -3)
     brake = std::clamp(0.06f * (-error - 3), 0.0f, 1.0f);
   s.hands.handbrake(false);

@@ -195,6 +195,10 @@ GameObject* excavatorMachine(Transform* levels) {
   auto* box = e->addComponent<BoxCollider>();
   box->setSize({2.9f, 0.6f, 4.2f});
   box->setCenter({0, 0.6f, 0});
+  // The body's first collider sets the friction of all its parts: the hull
+  // slides where it touches (the edge of a ramp's foot); the wheels drive and
+  // hold the machine.
+  box->setMaterial({0.1f, 0});
   GameObject* cols = GameObject::create("ExcavatorWheelCols", &e->transform());
   for (const char* n : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"}) {
     const float x = n[6] == 'L' ? -1.15f : 1.15f, z = n[5] == 'F' ? 1.6f : -1.6f;
@@ -212,10 +216,10 @@ GameObject* excavatorMachine(Transform* levels) {
   GameObject* mount = GameObject::create("WheelCamEx", &e->transform());
   mount->transform().setLocalPosition(excavatorLayout().cabCamera);
   auto* drive = e->addComponent<VehicleController>();
-  // Wheels reaching 0.2 below the track boxes: the suspension carries the
+  // Wheels reaching 0.25 below the track boxes: the suspension carries the
   // machine clear of the ground, which its track boxes and the resting
-  // bucket's hull would otherwise drag along.
-  drive->tuning.wheelRadius = 0.6f;
+  // bucket's hull would otherwise drag along, and over a ramp's foot.
+  drive->tuning.wheelRadius = 0.65f;
   drive->tuning.frontWheelDrive = true;
   drive->tuning.maxSpeed = 8;
   drive->cameraMount = &mount->transform();
