@@ -1,9 +1,19 @@
 #include "app/command_line.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <set>
 
 #include "autopilot/level_id.h"
+#include "engine/core/log.h"
 
 namespace app {
 namespace {
@@ -33,6 +43,27 @@ bool parseFloat(const std::string& s, float& out) {
   return used == s.size() && std::isfinite(out);
 }
 
+// Why the screenshot cannot be written there, or empty when it can.
+std::string screenshotProblem(const std::string& path) {
+  namespace fs = std::filesystem;
+  if (path.back() == '/') return "needs a file name, got the folder '" + path + "'";
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) return "needs a file name, got the folder '" + path + "'";
+  const fs::path p(path);
+  std::string ext = p.extension().string();
+  for (char& c : ext) c = char(std::tolower((unsigned char)c));
+  if (ext != ".png") return "writes a PNG: the name must end in .png, got '" + path + "'";
+  const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
+  if (!fs::is_directory(folder, ec)) return "cannot write '" + path + "': the folder '" + folder.string() + "' does not exist";
+  // Permissions do not tell (root, read-only mounts): try it, leaving no file behind.
+  const bool existed = fs::exists(p, ec);
+  const int fd = ::open(path.c_str(), existed ? O_WRONLY : O_WRONLY | O_CREAT | O_EXCL, 0644);
+  if (fd < 0) return "cannot write '" + path + "': " + std::strerror(errno);
+  ::close(fd);
+  if (!existed) ::unlink(path.c_str());
+  return {};
+}
+
 }  // namespace
 
 std::string usage() {
@@ -44,7 +75,7 @@ std::string usage() {
          "  --headless          run without a window or sound (offscreen drawing)\n"
          "  --frames N          run N frames, then exit (headless default 60)\n"
          "  --dt S              fixed frame time in seconds (headless default 1/60)\n"
-         "  --scene NAME|INDEX  start this scene (default: the demo sandbox)\n"
+         "  --scene NAME|INDEX  start this scene (default 0, the start-up scene: splash or consent, then the menu)\n"
          "  --data-dir DIR      folder for the settings store and persistent data\n"
          "  --offline           report no internet connection\n"
          "  --screenshot FILE   write the last frame as a PNG\n"
@@ -56,6 +87,8 @@ std::string usage() {
          "  --autopilot         with --level: play the level to its end, print one result line\n"
          "                      (exit 0 complete, 1 failed or timeout; see docs/autopilot.md)\n"
          "  --dump-state FILE   write a JSON snapshot of the scene at the end of the run\n"
+         "  --log LEVEL         also print the debug log on stderr from LEVEL up: error, warn (default), info, debug\n"
+         "                      (the whole log is always in yardworks.log in the data folder)\n"
          "  --help              show this help\n"
          "\n"
          "Keys in the window: F1 debug overlay, F11 fullscreen.\n";
@@ -63,11 +96,13 @@ std::string usage() {
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
   CommandLine cl;
+  std::set<std::string> seen;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
     if (!cl.subcommand.empty()) {
       // The subcommand's own words; --data-dir is still ours.
       if (arg == "--data-dir" || arg.rfind("--data-dir=", 0) == 0) {
+        if (!seen.insert("--data-dir").second) return fail("--data-dir given twice");
         if (arg == "--data-dir") {
           if (i + 1 >= args.size()) return fail("--data-dir needs a folder");
           cl.dataDir = args[++i];
@@ -97,8 +132,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
                       arg == "--autopilot";
     const bool takesValue = arg == "--frames" || arg == "--dt" || arg == "--scene" || arg == "--data-dir" ||
                             arg == "--screenshot" || arg == "--size" || arg == "--script" || arg == "--level" ||
-                            arg == "--dump-state";
+                            arg == "--dump-state" || arg == "--log";
     if (!flag && !takesValue) return fail("unknown option '" + arg + "'");
+    if (!seen.insert(arg).second) return fail(arg + " given twice");
     if (flag && inlineValue) return fail(arg + " takes no value");
     if (takesValue && !inlineValue) {
       if (i + 1 >= args.size()) return fail(arg + " needs a value");
@@ -135,10 +171,17 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       cl.dataDir = value;
     } else if (arg == "--screenshot") {
       if (value.empty()) return fail("--screenshot needs a file name");
+      if (const std::string why = screenshotProblem(value); !why.empty()) return fail("--screenshot " + why);
       cl.screenshot = value;
     } else if (arg == "--script") {
       if (value.empty()) return fail("--script needs a file name");
+      std::error_code ec;
+      if (std::filesystem::is_directory(value, ec))
+        return fail("--script needs a file of scripted input, got the folder '" + value + "'");
       cl.script = value;
+    } else if (arg == "--log") {
+      cl.logLevel = yw::log::parseLevel(value);
+      if (!cl.logLevel) return fail("--log needs error, warn, info or debug, got '" + value + "'");
     } else if (arg == "--size") {
       const size_t x = value.find('x');
       int w = 0, h = 0;
@@ -153,8 +196,6 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     return failLevel(std::string(cl.autopilot ? "--autopilot" : "--tutorial") + " needs --level ID");
   if (!cl.level.empty() && !cl.scene.empty())
     return fail("--level starts the mission scene; give --level or --scene, not both");
-  if (cl.subcommand.empty() && !cl.screenshot.empty() && cl.screenshot.back() == '/')
-    return fail("--screenshot needs a file name, got the folder '" + cl.screenshot + "'");
   return {cl, 0, ""};
 }
 

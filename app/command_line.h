@@ -2,13 +2,16 @@
 // The yardworks command line:
 //   yardworks [--headless] [--frames N] [--dt S] [--scene NAME|INDEX] [--data-dir DIR]
 //             [--offline] [--screenshot FILE] [--size WxH] [--script FILE] [--angles]
-//             [--level ID [--tutorial] [--autopilot]] [--dump-state FILE]
+//             [--level ID [--tutorial] [--autopilot]] [--dump-state FILE] [--log LEVEL]
 //   yardworks [--data-dir DIR] prefs list | get KEY | set KEY VALUE | set-string KEY VALUE
 //   yardworks [--data-dir DIR] analytics tail [N]
-// Options take their value as the next argument or after '='.
+// Options take their value as the next argument or after '='; each is given at
+// most once. Paths are checked here, so a bad one stops before the run starts.
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/core/log.h"
 
 namespace app {
 
@@ -27,6 +30,7 @@ struct CommandLine {
   bool tutorial = false;   // with --level: leave "TutorialSet" as stored
   bool autopilot = false;  // with --level: play it to its end, print one result line
   std::string dumpState;   // write a JSON snapshot of the scene here at the end of the run
+  std::optional<yw::LogLevel> logLevel;  // stderr threshold; empty: as it is (warnings and errors)
   std::string subcommand;  // "prefs" or "analytics"; empty: run the game
   std::vector<std::string> subcommandArgs;
 

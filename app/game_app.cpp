@@ -92,9 +92,21 @@ int finishRun(yw::Engine& engine, const CommandLine& o, autopilot::Autopilot* pi
   return pilot->result() == autopilot::Autopilot::Result::Complete ? status : 1;
 }
 
+// The run's log file, closed when the run ends (tests run several in one process).
+struct RunLog {
+  explicit RunLog(const std::string& folder) {
+    std::string error;
+    if (!yw::log::openFile(folder, &error)) yw::log::debug("log: no log file: " + error);
+  }
+  ~RunLog() { yw::log::closeFile(); }
+  RunLog(const RunLog&) = delete;
+  RunLog& operator=(const RunLog&) = delete;
+};
+
 }  // namespace
 
 int runGame(const CommandLine& o, const RunHooks& hooks) {
+  if (o.logLevel) yw::log::setStderrLevel(*o.logLevel);
   if (o.headless) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -108,7 +120,9 @@ int runGame(const CommandLine& o, const RunHooks& hooks) {
     }
     yw::platform::setPersistentDataPath(o.dataDir);
   }
+  // The store makes the folder; the log lives beside it.
   yw::setPrefs(yw::SettingsStore::openFile(yw::platform::persistentDataPath()));
+  const RunLog runLog(yw::platform::persistentDataPath());
   if (o.offline) yw::platform::overrideReachability(true, yw::Reachability::NotReachable);
 
   std::optional<yw::InputScript> script;

@@ -18,6 +18,7 @@ constexpr const char* kUsage =
     "       yardworks prefs get KEY\n"
     "       yardworks prefs set KEY VALUE          (VALUE a whole number)\n"
     "       yardworks prefs set-string KEY VALUE\n"
+    "       (set and set-string take only the game's keys and values it can read; --force stores anything)\n"
     "       yardworks prefs reset-progress [--yes]\n";
 
 int usage(std::ostream& err) {
@@ -108,20 +109,61 @@ int get(yw::SettingsStore& store, const std::string& key, std::ostream& out) {
   return 0;
 }
 
-// Refuses a known key of the other type (the game would read 0 or ""), warns
-// on a key the game never reads.
-bool checkKey(const std::string& key, bool asString, std::ostream& err) {
+// The values the game can read back, per integer key; absent: any.
+struct Range {
+  const char* key;
+  int low, high;
+};
+constexpr int kLastLevel = 43;  // the menus' level buttons run to 43
+constexpr Range kRanges[] = {
+    {yw::ProgressKeys::GameMode, 0, 1},
+    {yw::ProgressKeys::ManualMode, 0, 1},
+    {yw::ProgressKeys::CurrentLevel, 0, kLastLevel},
+    {yw::ProgressKeys::ExcavatorLevel, 0, kLastLevel},
+    {yw::ProgressKeys::ManualLevel, 0, kLastLevel},
+    {yw::ProgressKeys::LevelsUnlocked, 0, kLastLevel},
+    {yw::ProgressKeys::LevelsUnlockedExcavator, 0, kLastLevel},
+    {yw::ProgressKeys::LevelsUnlockedManual, 0, kLastLevel},
+    {yw::ProgressKeys::CurrentContro, 0, 3},
+};
+
+std::string knownKeys() {
+  std::string s;
+  for (const auto& k : yw::ProgressKeys::all()) s += std::string(s.empty() ? "" : ", ") + k.name;
+  return s;
+}
+
+// Refuses an empty key, and (unless forced) a key the game never reads, a
+// known key of the other type (the game would read 0 or "") and a value out
+// of the key's range.
+bool checkKey(const std::string& key, bool asString, const int* value, bool force, std::ostream& err) {
+  if (key.empty()) {
+    err << "prefs: the key is empty; the game's keys are: " << knownKeys() << "\n";
+    return false;
+  }
   const auto* known = yw::ProgressKeys::find(key);
   if (!known) {
-    err << "prefs: warning: " << quoted(key) << " is not a key the game uses; storing it anyway\n";
-    return true;
+    if (force) {
+      err << "prefs: warning: " << quoted(key) << " is not a key the game uses; storing it anyway (--force)\n";
+      return true;
+    }
+    err << "prefs: " << quoted(key) << " is not a key the game uses; the game's keys are: " << knownKeys()
+        << " (--force stores it anyway)\n";
+    return false;
   }
   if (known->isString != asString) {
     err << "prefs: " << quoted(key) << " holds " << (known->isString ? "a string" : "an integer")
         << "; use: yardworks prefs " << (known->isString ? "set-string " : "set ") << key << " VALUE\n";
     return false;
   }
-  return true;
+  if (!value || force) return true;
+  int low = 0, high = INT_MAX;  // counts and choices are never negative
+  for (const Range& r : kRanges)
+    if (key == r.key) low = r.low, high = r.high;
+  if (*value >= low && *value <= high) return true;
+  err << "prefs: " << quoted(key) << " takes " << low << " to " << (high == INT_MAX ? std::string("any higher count") : std::to_string(high))
+      << ", not " << *value << " (--force stores it anyway)\n";
+  return false;
 }
 
 int reportWrite(yw::SettingsStore& store, const std::string& key, const std::string& value, std::ostream& out,
@@ -169,8 +211,12 @@ int resetProgress(yw::SettingsStore& store, bool confirmed, std::istream& in, st
 
 }  // namespace
 
-int runPrefsCommand(const std::vector<std::string>& args, const std::string& dataDir, std::istream& in,
+int runPrefsCommand(const std::vector<std::string>& words, const std::string& dataDir, std::istream& in,
                     std::ostream& out, std::ostream& err) {
+  std::vector<std::string> args = words;
+  const auto forced = std::find(args.begin(), args.end(), "--force");
+  const bool force = forced != args.end();
+  if (force) args.erase(forced);
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "help")) {
     out << kUsage;
     return 0;
@@ -180,7 +226,7 @@ int runPrefsCommand(const std::vector<std::string>& args, const std::string& dat
   const bool shapeOk = (command == "list" && n == 1) || (command == "get" && n == 2) ||
                        (command == "set" && n == 3) || (command == "set-string" && n == 3) ||
                        (command == "reset-progress" && (n == 1 || (n == 2 && args[1] == "--yes")));
-  if (!shapeOk) return usage(err);
+  if (!shapeOk || (force && command != "set" && command != "set-string")) return usage(err);
 
   int value = 0;
   if (command == "set" && !parseInt(args[2], value)) {
@@ -188,7 +234,9 @@ int runPrefsCommand(const std::vector<std::string>& args, const std::string& dat
         << quoted(args[2]) << "\n";
     return 2;
   }
-  if ((command == "set" || command == "set-string") && !checkKey(args[1], command == "set-string", err)) return 2;
+  if ((command == "set" || command == "set-string") &&
+      !checkKey(args[1], command == "set-string", command == "set" ? &value : nullptr, force, err))
+    return 2;
 
   auto store = openStore(dataDir, err);
   if (!store) return 1;

@@ -3,8 +3,9 @@
 //   list                   every progress key with its value or "(absent)",
 //                          then any other stored key
 //   get KEY                the stored value, or "(absent)"
-//   set KEY VALUE          stores an integer (warns on a key the game never reads)
-//   set-string KEY VALUE   stores a string
+//   set KEY VALUE          stores an integer: one of the game's keys, in its range
+//   set-string KEY VALUE   stores a string under one of the game's keys
+//                          (with --force, set and set-string store any key and value)
 //   reset-progress [--yes] deletes every progress key after a y/N question on `in`
 #include <istream>
 #include <ostream>

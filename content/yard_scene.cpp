@@ -75,6 +75,8 @@ void JointAngleLog::onFixedStep() {
   char line[160];
   std::snprintf(line, sizeof line, "t=%.2f swing=%.2f boom=%.2f arm=%.2f bucket=%.2f", steps_ * 0.02,
                 double(x.swingAngle()), double(x.boomAngle()), double(x.armAngle()), double(x.bucketAngle()));
+  // Asked for with --angles: the output of the run, and a line of the log.
+  std::puts(line);
   log::info(line);
 }
 

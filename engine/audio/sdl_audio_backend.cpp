@@ -1,8 +1,57 @@
 #include "engine/audio/sdl_audio_backend.h"
 
 #include <SDL.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "engine/core/log.h"
 
 namespace yw {
+namespace {
+
+// ALSA prints its own diagnostics straight to stderr while SDL probes for a
+// device (eight lines when there is none). While alive, stderr goes to a
+// temporary file; its lines become debug lines of our log, and the one line
+// the player needs is the caller's.
+class StderrToDebugLog {
+ public:
+  StderrToDebugLog() {
+    file_ = std::tmpfile();
+    if (!file_) return;
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    if (saved_ < 0 || ::dup2(::fileno(file_), STDERR_FILENO) < 0) restore();
+  }
+  ~StderrToDebugLog() {
+    restore();
+    if (!file_) return;
+    std::rewind(file_);
+    char line[512];
+    while (std::fgets(line, sizeof line, file_)) {
+      std::string text(line);
+      while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+      if (!text.empty()) log::debug("Audio: " + text);
+    }
+    std::fclose(file_);
+  }
+  StderrToDebugLog(const StderrToDebugLog&) = delete;
+  StderrToDebugLog& operator=(const StderrToDebugLog&) = delete;
+
+ private:
+  void restore() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+    saved_ = -1;
+  }
+  std::FILE* file_ = nullptr;
+  int saved_ = -1;
+};
+
+}  // namespace
 
 SdlAudioBackend::SdlAudioBackend() : AudioBackend(48000) {}
 
@@ -13,6 +62,7 @@ SdlAudioBackend::~SdlAudioBackend() {
 
 bool SdlAudioBackend::open(std::string& error) {
   if (device_) return true;
+  const StderrToDebugLog quiet;
   if (!initialisedAudio_) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       error = SDL_GetError();

@@ -1,7 +1,9 @@
 #pragma once
 // The operator input of one physics step: six signed channels and whether any
 // was written since the last clear. Buttons, keys, gamepad and autopilots all
-// write here; the controller only reads it.
+// write here; the controller only reads it. A value that is not finite is
+// stored as 0 (the record says so once in the log): one NaN would otherwise
+// stay in the machine's heading and cab controls for good.
 
 namespace yw {
 
@@ -14,15 +16,17 @@ class InputEvents {
   float trackRight() const { return _trackRight; }
   float trackLeft() const { return _trackLeft; }
 
-  void swing(float v) { _swing = v; _updated = true; }
-  void boom(float v) { _boom = v; _updated = true; }
-  void arm(float v) { _arm = v; _updated = true; }
-  void bucket(float v) { _bucket = v; _updated = true; }
-  void trackRight(float v) { _trackRight = v; _updated = true; }
-  void trackLeft(float v) { _trackLeft = v; _updated = true; }
+  void swing(float v) { set(_swing, v, "swing"); }
+  void boom(float v) { set(_boom, v, "boom"); }
+  void arm(float v) { set(_arm, v, "arm"); }
+  void bucket(float v) { set(_bucket, v, "bucket"); }
+  void trackRight(float v) { set(_trackRight, v, "trackRight"); }
+  void trackLeft(float v) { set(_trackLeft, v, "trackLeft"); }
 
   bool isUpdated() const { return _updated; }
   void clear();
+  // Every channel still 0 here takes `other`'s value when that is not 0.
+  void fillFrom(const InputEvents& other);
 
  private:
   float _swing = 0;
@@ -32,6 +36,9 @@ class InputEvents {
   float _trackRight = 0;
   float _trackLeft = 0;
   bool _updated = false;
+  bool _nonFiniteLogged = false;
+
+  void set(float& channel, float v, const char* name);
 };
 
 }  // namespace yw

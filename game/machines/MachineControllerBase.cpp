@@ -66,9 +66,29 @@ void MachineControllerBase::onFixedStep() {
                                leftTravelLeverAngles);
   keyboard();
   gamepad();
+  takeButtons();
   if (inputEvents.isUpdated()) applyInput(Engine::current().fixedDeltaTime());
   excavator->deflectCabControls(rightOperationLeverAngles, leftOperationLeverAngles, rightTravelLeverAngles,
                                 leftTravelLeverAngles);
+}
+
+void MachineControllerBase::press(void (InputEvents::*write)(float), float value) {
+  if (!buttonsFresh_) buttons_.clear();  // what was held before the last steps is let go
+  buttonsFresh_ = true;
+  (buttons_.*write)(value);
+}
+
+// The first step after a press takes the buttons; later steps of the same
+// frame take them again, as a key held through the frame would act.
+void MachineControllerBase::takeButtons() {
+  const long long frame = Engine::current().frameCount();
+  if (buttonsFresh_) {
+    buttonsFresh_ = false;
+    buttonsFrame_ = frame;
+  } else if (buttonsFrame_ != frame) {
+    return;
+  }
+  inputEvents.fillFrom(buttons_);
 }
 
 void MachineControllerBase::hotKeys() {

@@ -46,15 +46,18 @@ class MachineControllerBase : public Component {
   LeverAngles rightTravelLeverAngles;
   LeverAngles leftTravelLeverAngles;
 
-  // On-screen lever buttons; each acts in the next physics step only.
-  void ArmUp() { inputEvents.boom(-1); }
-  void ArmDown() { inputEvents.boom(+1); }
-  void ElbowUp() { inputEvents.arm(+1); }
-  void ElbowDown() { inputEvents.arm(-1); }
-  void BucketUp() { inputEvents.bucket(+1); }
-  void BucketDown() { inputEvents.bucket(-1); }
-  void RotateLeft() { inputEvents.swing(-1); }
-  void RotateRight() { inputEvents.swing(+1); }
+  // On-screen lever buttons, called once per frame while held. A call acts in
+  // every physics step of the frame that follows it (once per step, however
+  // many calls came in), so a held button moves a joint as fast as its key at
+  // any frame rate. Keys and gamepad win over a button on the same channel.
+  void ArmUp() { press(&InputEvents::boom, -1); }
+  void ArmDown() { press(&InputEvents::boom, +1); }
+  void ElbowUp() { press(&InputEvents::arm, +1); }
+  void ElbowDown() { press(&InputEvents::arm, -1); }
+  void BucketUp() { press(&InputEvents::bucket, +1); }
+  void BucketDown() { press(&InputEvents::bucket, -1); }
+  void RotateLeft() { press(&InputEvents::swing, -1); }
+  void RotateRight() { press(&InputEvents::swing, +1); }
 
   // True when creation found a rigid body and a complete model.
   bool ready() const { return ready_; }
@@ -69,6 +72,8 @@ class MachineControllerBase : public Component {
       : componentName_(componentName), aimsHook_(aimsHook) {}
 
  private:
+  void press(void (InputEvents::*write)(float), float value);
+  void takeButtons();
   void hotKeys();
   void keyboard();
   void gamepad();
@@ -78,6 +83,9 @@ class MachineControllerBase : public Component {
   bool aimsHook_;
   bool ready_ = false;
   long long lastToggleFrame_ = -1;  // one release toggles once, however many steps the frame has
+  InputEvents buttons_;              // the lever buttons pressed since the last frame's steps
+  bool buttonsFresh_ = false;        // pressed since a step last took them
+  long long buttonsFrame_ = -1;      // the frame whose steps take them
 };
 
 }  // namespace yw

@@ -101,7 +101,7 @@ Routine AdsConsentFirstController::loadPicture(std::string where, GameObject* ta
     const std::string why = result.networkError()
                                 ? std::string(net::toString(result.error)) + " (" + result.errorText + ")"
                                 : "HTTP " + std::to_string(result.status);
-    log::warning("filenotfound " + where + ": " + why);
+    log::debug("filenotfound " + where + ": " + why);  // the pictures are optional
     co_return;
   }
   std::string decodeError;

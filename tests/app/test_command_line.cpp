@@ -44,6 +44,15 @@ TEST(CommandLine, UnknownFlagsAndBadValuesExitTwoNamingTheProblem) {
       {{"--scene="}, "--scene needs"},
       {{"level3"}, "unexpected argument 'level3'"},
       {{"--screenshot", "shots/"}, "folder"},
+      {{"--screenshot", "/tmp"}, "got the folder '/tmp'"},
+      {{"--screenshot", "shot.jpg"}, "must end in .png"},
+      {{"--screenshot", "/no/such/folder/shot.png"}, "the folder '/no/such/folder' does not exist"},
+      {{"--screenshot", "/proc/shot.png"}, "cannot write '/proc/shot.png'"},
+      {{"--script", "/tmp"}, "got the folder '/tmp'"},
+      {{"--frames", "3", "--frames=4"}, "--frames given twice"},
+      {{"--headless", "--headless"}, "--headless given twice"},
+      {{"--data-dir", "/a", "prefs", "list", "--data-dir", "/b"}, "--data-dir given twice"},
+      {{"--log", "verbose"}, "error, warn, info or debug, got 'verbose'"},
   };
   for (const Case& c : cases) {
     auto r = parseCommandLine(c.args);
@@ -94,10 +103,18 @@ TEST(CommandLine, HelpIsUsageWithExitZero) {
   EXPECT_FALSE(r.options);
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_NE(r.message.find("--screenshot FILE"), std::string::npos);
+  EXPECT_NE(r.message.find("default 0, the start-up scene"), std::string::npos);
+}
+
+TEST(CommandLine, LogLevelIsLeftAloneUnlessGiven) {
+  EXPECT_FALSE(parseCommandLine({"--headless"}).options->logLevel);
+  auto r = parseCommandLine({"--log", "debug"});
+  ASSERT_TRUE(r.options) << r.message;
+  EXPECT_EQ(r.options->logLevel, yw::LogLevel::Debug);
 }
 
 TEST(CommandLine, SubcommandsKeepTheirWordsAndTakeTheDataDir) {
-  auto r = parseCommandLine({"--data-dir", "/a", "prefs", "set", "GameMode", "--data-dir=/b", "1"});
+  auto r = parseCommandLine({"prefs", "set", "GameMode", "--data-dir=/b", "1"});
   ASSERT_TRUE(r.options);
   EXPECT_EQ(r.options->subcommand, "prefs");
   EXPECT_EQ(r.options->dataDir, "/b");

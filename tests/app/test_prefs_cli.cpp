@@ -91,7 +91,8 @@ TEST_F(PrefsCommand, SetAcceptsWholeNumbersOnly) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
     store()->deleteKey("CurrentLevel");
-    const Result r = run({"set", "CurrentLevel", c.value});
+    // Any whole number parses; the range check is forced off here.
+    const Result r = run({"set", "CurrentLevel", c.value, "--force"});
     EXPECT_EQ(r.code, c.code);
     if (c.code == 0) {
       EXPECT_EQ(r.out, "CurrentLevel = " + std::to_string(c.stored) + "\n");
@@ -105,28 +106,52 @@ TEST_F(PrefsCommand, SetAcceptsWholeNumbersOnly) {
   }
 }
 
-TEST_F(PrefsCommand, UnknownKeysWarnAndWrongTypesAreRefused) {
+TEST_F(PrefsCommand, UnknownKeysWrongTypesAndOutOfRangeValuesAreRefusedUnlessForced) {
+  const std::string keys =
+      "GameMode, ManualMode, CurrentLevel, ExcavatorLevel, ManualLevel, LevelsUnlocked, LevelsUnlockedExcavator, "
+      "LevelsUnlockedManual, TutorialSet, CurrentContro, coinsreward, Coinsoff, ForkMat, ExcavatorMat, TruckMat, "
+      "Showing2XRewarded, GameId, ConsentAd";
   struct Case {
     std::vector<std::string> args;
     int code;
     std::string err;
   };
   const Case cases[] = {
-      {{"set", "CurrentLevl", "3"}, 0, "prefs: warning: \"CurrentLevl\" is not a key the game uses; storing it anyway\n"},
-      {{"set-string", "Nickname", "Bo"}, 0, "prefs: warning: \"Nickname\" is not a key the game uses; storing it anyway\n"},
+      {{"set", "CurrentLevl", "3"}, 2,
+       "prefs: \"CurrentLevl\" is not a key the game uses; the game's keys are: " + keys +
+           " (--force stores it anyway)\n"},
+      {{"set", "", "3"}, 2, "prefs: the key is empty; the game's keys are: " + keys + "\n"},
+      {{"set", "", "3", "--force"}, 2, "prefs: the key is empty; the game's keys are: " + keys + "\n"},
+      {{"set-string", "Nickname", "Bo"}, 2,
+       "prefs: \"Nickname\" is not a key the game uses; the game's keys are: " + keys + " (--force stores it anyway)\n"},
+      {{"set", "--force", "CurrentLevl", "3"}, 0,
+       "prefs: warning: \"CurrentLevl\" is not a key the game uses; storing it anyway (--force)\n"},
+      {{"set-string", "Nickname", "Bo", "--force"}, 0,
+       "prefs: warning: \"Nickname\" is not a key the game uses; storing it anyway (--force)\n"},
       {{"set", "GameId", "3"}, 2, "prefs: \"GameId\" holds a string; use: yardworks prefs set-string GameId VALUE\n"},
       {{"set-string", "GameMode", "1"}, 2,
        "prefs: \"GameMode\" holds an integer; use: yardworks prefs set GameMode VALUE\n"},
+      {{"set", "CurrentLevel", "44"}, 2, "prefs: \"CurrentLevel\" takes 0 to 43, not 44 (--force stores it anyway)\n"},
+      {{"set", "LevelsUnlocked", "-1"}, 2,
+       "prefs: \"LevelsUnlocked\" takes 0 to 43, not -1 (--force stores it anyway)\n"},
+      {{"set", "coinsreward", "-5"}, 2,
+       "prefs: \"coinsreward\" takes 0 to any higher count, not -5 (--force stores it anyway)\n"},
+      {{"set", "GameMode", "2"}, 2, "prefs: \"GameMode\" takes 0 to 1, not 2 (--force stores it anyway)\n"},
+      {{"set", "ExcavatorLevel", "43"}, 0, ""},
+      {{"set", "coinsreward", "2000000000"}, 0, ""},
+      {{"set", "TruckMat", "-1", "--force"}, 0, ""},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.args[1]);
+    SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.args[2]);
     const Result r = run(c.args);
     EXPECT_EQ(r.code, c.code);
     EXPECT_EQ(r.err, c.err);
-    EXPECT_EQ(store()->hasKey(c.args[1]), c.code == 0);
+    if (c.args[1] != "--force") EXPECT_EQ(store()->hasKey(c.args[1]), c.code == 0);
   }
   EXPECT_EQ(store()->getInt("CurrentLevl"), 3);
   EXPECT_EQ(store()->getString("Nickname"), "Bo");
+  EXPECT_EQ(store()->getInt("TruckMat"), -1);
+  EXPECT_EQ(run({"list", "--force"}).code, 2);  // --force belongs to set and set-string
 }
 
 TEST_F(PrefsCommand, GetPrintsTheStoredValue) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "content/excavator_model.h"
@@ -193,6 +196,58 @@ TEST_F(ControllerTest, SeveralHandlerCallsBetweenStepsActOnce) {
   EXPECT_NEAR(once, 0.6, 0.01);  // small angles read back through float quaternions
   step();  // no call since: no motion
   EXPECT_EQ(rig->armAngle(), once);
+}
+
+// Presses a lever button every frame, as the mission managers do while it is held.
+struct ButtonHolder : Component {
+  ExcavatorController* ctl = nullptr;
+  bool held = false;
+  void onUpdate() override {
+    if (held) ctl->ArmUp();
+  }
+};
+
+TEST_F(ControllerTest, AHeldButtonMovesItsJointLikeItsKeyAtAnyFrameRate) {
+  auto* holder = machine->addComponent<ButtonHolder>();
+  holder->ctl = ctl;
+  const float oneStep = 0.36f;  // boom degrees per physics step
+  for (const int fps : {30, 60, 144}) {
+    SCOPED_TRACE(fps);
+    const float dt = 1.0f / float(fps);
+    // One second held, then a quarter second to let go.
+    rig->setBoomAngle(0);
+    holder->held = true;
+    engine.run(fps, dt);
+    holder->held = false;
+    engine.run(fps / 4, dt);
+    const float byButton = rig->boomAngle();
+
+    rig->setBoomAngle(0);
+    play(InputScript().keyHold(0, fps, "k"));  // K raises the boom as ArmUp does
+    engine.run(fps + fps / 4, dt);
+    const float byKey = rig->boomAngle();
+
+    EXPECT_NEAR(byKey, 18, oneStep + 0.01f);
+    EXPECT_NEAR(byButton, byKey, oneStep + 0.01f);
+  }
+}
+
+TEST_F(ControllerTest, ANonFiniteChannelCountsAsZeroAndIsReportedOnce) {
+  rig->setSwingAngle(10);
+  for (int i = 0; i < 3; ++i) {
+    ctl->inputEvents.swing(std::nanf(""));
+    ctl->inputEvents.arm(std::numeric_limits<float>::infinity());
+    step();
+  }
+  EXPECT_NEAR(rig->swingAngle(), 10, 1e-3);
+  EXPECT_EQ(rig->armAngle(), 0);
+  int reports = 0;
+  for (const std::string& l : log.lines()) reports += l.rfind("InputEvents: a non-finite", 0) == 0;
+  EXPECT_EQ(reports, 1);
+  EXPECT_TRUE(log.contains("InputEvents: a non-finite swing input (nan) counts as 0; further ones are not reported"));
+  ctl->RotateRight();  // the machine still answers
+  step();
+  EXPECT_NEAR(rig->swingAngle(), 10.6, 1e-3);
 }
 
 TEST_F(ControllerTest, HeldHotKeyQueuesMovesThatRunOneAfterAnother) {
