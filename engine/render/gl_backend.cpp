@@ -651,9 +651,9 @@ class GlBackend : public RenderBackend {
     glUniform3f(p.terrain, TerrainShading::wideScale, TerrainShading::trackDepth, TerrainShading::grainDepth);
     if (pass.shadows && shadow_.sun) {
       const float texel = 1.0f / float(shadow_.sunSize);
-      const float worldTexel = 2.0f / (shadow_.sunViewProjection[0][0] * float(shadow_.sunSize));
-      glUniformMatrix4fv(p.sunMatrix, 1, GL_FALSE, &shadow_.sunViewProjection[0][0]);
       const Mat4& m = shadow_.sunViewProjection;
+      const float worldTexel = 2.0f / (glm::length(Vec3(m[0][0], m[1][0], m[2][0])) * float(shadow_.sunSize));
+      glUniformMatrix4fv(p.sunMatrix, 1, GL_FALSE, &m[0][0]);
       const float depthRange = 2.0f / glm::length(Vec3(m[0][2], m[1][2], m[2][2]));
       glUniform4f(p.sunParams, texel * 0.9f, worldTexel * 2.5f, shadow_.sunDistance, 0.05f / depthRange);
     }
