@@ -5,6 +5,7 @@
 #include <GL/glcorearb.h>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
@@ -23,7 +24,8 @@ namespace {
 // The mesh shader's variants are this source behind a few #defines:
 // TEXTURED (fetch the main texture; untextured materials skip it), TERRAIN
 // (the ground's two-scale texture), UNLIT, SUN_TAPS (0, 1 or 4 taps of the
-// sun's shadow map), OCCLUSION (the overhead contact-shadow map).
+// sun's shadow map), OCCLUSION (the overhead contact-shadow map), SPECULAR
+// (the sun's highlight; matte surfaces skip it).
 const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -126,8 +128,12 @@ void main() {
   direct *= 1.0 - 0.55 * occ;  // no shadow map: the contact shadow stands in for it
 #endif
 #endif
+#if SPECULAR
   vec3 h = normalize(l + v);
   float spec = pow(max(dot(n, h), 0.0), uSurface.x) * uSurface.y * ndl * direct;
+#else
+  float spec = 0.0;
+#endif
   vec3 ambient = mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y) * ambientShade;
   vec3 lit3 = base.rgb * (ambient + uLightColor * (ndl * direct)) + uLightColor * spec;
   float f = dist * uFogDensity;
@@ -136,37 +142,32 @@ void main() {
 #endif
 })";
 
-// The sky: drawn after the solid objects where nothing was drawn (depth at the far plane).
+// The sky: a dome around the camera coloured per vertex (pixels only
+// interpolate), drawn after the solid objects where nothing was drawn (at the far plane).
 const char* kSkyVs = R"(#version 330 core
-uniform mat4 uInvViewProj;
-out vec4 vFar;
-void main() {
-  vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-  vFar = uInvViewProj * vec4(p, 1.0, 1.0);
-  gl_Position = vec4(p, 1.0, 1.0);
-})";
-
-const char* kSkyFs = R"(#version 330 core
-in vec4 vFar;
+layout(location = 0) in vec3 aDir;
+uniform mat4 uViewProj;
 uniform vec3 uCamPos;
 uniform vec3 uTop;
 uniform vec3 uHaze;
 uniform vec3 uGlow;
 uniform vec3 uLightDir;
 uniform vec3 uSunColor;
-out vec4 fragColor;
+out vec3 vColor;
 void main() {
-  vec3 dir = normalize(vFar.xyz / vFar.w - uCamPos);
-  float el = max(dir.y, 0.0);
-  float s = max(dot(dir, -uLightDir), 0.0);
-  float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4;
-  vec3 haze = uHaze + uGlow * s8;
-  vec3 c = mix(haze, uTop, sqrt(el));
-  float s64 = s8 * s8; s64 *= s64;
-  float disc = smoothstep(0.9995, 0.9998, s);
-  c += uSunColor * (0.25 * s64 + disc);
-  fragColor = vec4(c, 1.0);
+  float el = max(aDir.y, 0.0);
+  float s = max(dot(aDir, -uLightDir), 0.0);
+  float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s32 = s8 * s8; s32 *= s32;
+  vec3 c = mix(uHaze + uGlow * s8, uTop, sqrt(el));
+  vColor = c + uSunColor * (0.35 * s32 * s32);
+  gl_Position = uViewProj * vec4(uCamPos + aDir, 1.0);
+  gl_Position.z = gl_Position.w;
 })";
+
+const char* kSkyFs = R"(#version 330 core
+in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); })";
 
 // Depth only, for the shadow maps.
 const char* kDepthVs = R"(#version 330 core
@@ -187,30 +188,32 @@ void main() {
   gl_Position = vec4(p, 0.0, 1.0);
 })";
 
+// A light FXAA at the 3D view's own resolution: five unfiltered reads (filtered
+// reads cost several times more on a software rasterizer) find the edge across
+// which the pixel blends with its neighbour, by how much the contrast says.
 const char* kComposeFs = R"(#version 330 core
-in vec2 vUv;
 uniform sampler2D uScene;
-uniform vec2 uTexel;
 out vec4 fragColor;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
-  vec3 m = texture(uScene, vUv).rgb;
-  vec3 nw = texture(uScene, vUv + vec2(-0.5, -0.5) * uTexel).rgb;
-  vec3 ne = texture(uScene, vUv + vec2(0.5, -0.5) * uTexel).rgb;
-  vec3 sw = texture(uScene, vUv + vec2(-0.5, 0.5) * uTexel).rgb;
-  vec3 se = texture(uScene, vUv + vec2(0.5, 0.5) * uTexel).rgb;
-  float lm = luma(m), lnw = luma(nw), lne = luma(ne), lsw = luma(sw), lse = luma(se);
-  float lo = min(lm, min(min(lnw, lne), min(lsw, lse)));
-  float hi = max(lm, max(max(lnw, lne), max(lsw, lse)));
-  // Blur along the edge: its direction from the luma gradient of the corners.
-  vec2 dir = vec2((lsw + lse) - (lnw + lne), (lnw + lsw) - (lne + lse));
-  float reduce = max((lnw + lne + lsw + lse) * 0.03125, 1.0 / 128.0);
-  dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * uTexel;
-  vec3 a = 0.5 * (texture(uScene, vUv - dir * (1.0 / 6.0)).rgb + texture(uScene, vUv + dir * (1.0 / 6.0)).rgb);
-  vec3 b = 0.5 * a + 0.25 * (texture(uScene, vUv - dir * 0.5).rgb + texture(uScene, vUv + dir * 0.5).rgb);
-  float lb = luma(b);
-  fragColor = vec4((hi - lo < 0.04) ? m : ((lb < lo || lb > hi) ? a : b), 1.0);
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  ivec2 hi = textureSize(uScene, 0) - 1;
+  vec3 c = texelFetch(uScene, p, 0).rgb;
+  vec3 n = texelFetch(uScene, min(p + ivec2(0, 1), hi), 0).rgb;
+  vec3 s = texelFetch(uScene, max(p - ivec2(0, 1), ivec2(0)), 0).rgb;
+  vec3 e = texelFetch(uScene, min(p + ivec2(1, 0), hi), 0).rgb;
+  vec3 w = texelFetch(uScene, max(p - ivec2(1, 0), ivec2(0)), 0).rgb;
+  float lc = luma(c), ln = luma(n), ls = luma(s), le = luma(e), lw = luma(w);
+  float lo = min(lc, min(min(ln, ls), min(le, lw))), top = max(lc, max(max(ln, ls), max(le, lw)));
+  float range = top - lo;
+  // A horizontal edge varies along y: blend with the vertical neighbour that differs most.
+  bool horizontal = abs(ln + ls - 2.0 * lc) >= abs(le + lw - 2.0 * lc);
+  vec3 a = horizontal ? (abs(ln - lc) > abs(ls - lc) ? n : s) : (abs(le - lc) > abs(lw - lc) ? e : w);
+  float sub = clamp(abs((ln + ls + le + lw) * 0.25 - lc) / max(range, 1e-4), 0.0, 1.0);
+  float blend = range < max(0.05, top * 0.125) ? 0.0 : 0.5 * sub * sub;
+  fragColor = vec4(mix(c, a, blend), 1.0);
 })";
+
 
 const char* kOverlayVs = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
@@ -272,6 +275,7 @@ std::string variantSource(const char* body, int key) {
   const int taps = (key >> 3) & 3;
   src += "#define SUN_TAPS " + std::to_string(taps == 2 ? 4 : taps) + "\n";
   src += "#define OCCLUSION " + std::to_string((key >> 5) & 1) + "\n";
+  src += "#define SPECULAR " + std::to_string((key >> 6) & 1) + "\n";
   return src + body;
 }
 
@@ -372,12 +376,12 @@ class GlBackend : public RenderBackend {
     uDepthViewProj_ = glGetUniformLocation(depthProg_, "uViewProj");
     glUseProgram(composeProg_);
     glUniform1i(glGetUniformLocation(composeProg_, "uScene"), 0);
-    uComposeTexel_ = glGetUniformLocation(composeProg_, "uTexel");
     glUseProgram(overlayProg_);
     glUniform1i(glGetUniformLocation(overlayProg_, "uTex"), 0);
     uScreen_ = glGetUniformLocation(overlayProg_, "uScreen");
     uAlphaOnly_ = glGetUniformLocation(overlayProg_, "uAlphaOnly");
 
+    makeSkyDome();
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &overlayVao_);
@@ -531,13 +535,19 @@ class GlBackend : public RenderBackend {
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       return;
     }
+    if (sceneW_ != w || sceneH_ != h) {  // scaled up: the filtered enlargement softens the edges
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      return;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glUseProgram(composeProg_);
-    glUniform2f(uComposeTexel_, 1.0f / float(sceneW_), 1.0f / float(sceneH_));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneTex_);
     glBindVertexArray(emptyVao_);
@@ -573,8 +583,7 @@ class GlBackend : public RenderBackend {
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glUseProgram(skyProg_);
-    const Mat4 inv = glm::inverse(pass.viewProjection);
-    glUniformMatrix4fv(glGetUniformLocation(skyProg_, "uInvViewProj"), 1, GL_FALSE, &inv[0][0]);
+    glUniformMatrix4fv(glGetUniformLocation(skyProg_, "uViewProj"), 1, GL_FALSE, &pass.viewProjection[0][0]);
     glUniform3f(glGetUniformLocation(skyProg_, "uCamPos"), pass.cameraPosition.x, pass.cameraPosition.y,
                 pass.cameraPosition.z);
     glUniform3fv(glGetUniformLocation(skyProg_, "uTop"), 1, kSkyTop);
@@ -585,16 +594,50 @@ class GlBackend : public RenderBackend {
                 pass.lightDirection.z);
     glUniform3f(glGetUniformLocation(skyProg_, "uSunColor"), pass.lightColor.r, pass.lightColor.g * 0.95f,
                 pass.lightColor.b * 0.85f);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(skyVao_);
+    glDrawElements(GL_TRIANGLES, skyIndexCount_, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
     glDepthMask(GL_TRUE);
   }
 
-  // Variant key: bit 0 textured, 1 terrain, 2 unlit, 3-4 sun taps (0, 1, 2 = four), 5 overhead occlusion.
+  // Rings of directions from the zenith down to a little below the horizon.
+  void makeSkyDome() {
+    constexpr int seg = 32, rings = 12;
+    std::vector<float> dirs;
+    std::vector<unsigned> idx;
+    for (int r = 0; r <= rings; ++r) {
+      const float el = 1.5707963f * (1.0f - float(r) / float(rings - 2));  // the last two rings below the horizon
+      for (int k = 0; k < seg; ++k) {
+        const float az = 6.2831853f * float(k) / float(seg);
+        dirs.insert(dirs.end(), {std::cos(el) * std::cos(az), std::sin(el), std::cos(el) * std::sin(az)});
+      }
+    }
+    for (int r = 0; r < rings; ++r)
+      for (int k = 0; k < seg; ++k) {
+        const unsigned a = unsigned(r * seg + k), b = unsigned(r * seg + (k + 1) % seg), c = a + seg, d = b + seg;
+        idx.insert(idx.end(), {a, c, b, b, c, d});
+      }
+    skyIndexCount_ = GLsizei(idx.size());
+    glGenVertexArrays(1, &skyVao_);
+    glGenBuffers(1, &skyVbo_);
+    glGenBuffers(1, &skyIbo_);
+    glBindVertexArray(skyVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(dirs.size() * sizeof(float)), dirs.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(unsigned)), idx.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+  }
+
+  // Variant key: bit 0 textured, 1 terrain, 2 unlit, 3-4 sun taps (0, 1, 2 = four), 5 overhead occlusion,
+  // 6 highlight.
   int variantKey(const Material& mat, bool shadows) const {
     if (mat.unlit) return 4 | (mat.mainTexture ? 1 : 0);
     const Surface surface = mat.resolvedSurface();
     int key = surface == Surface::Terrain ? 2 : (mat.mainTexture ? 1 : 0);
+    if (surfaceLook(surface).specular > 0.1f) key |= 1 << 6;
     if (shadows && shadow_.sun) key |= (shadow_.pcfTaps >= 4 ? 2 : 1) << 3;
     if (shadows && shadow_.occlusion) key |= 1 << 5;
     return key;
@@ -919,7 +962,7 @@ class GlBackend : public RenderBackend {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels().data());
     const bool point = t->filterMode == FilterMode::Point;
     if (!point) glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
     const GLint wrap = t->wrapMode == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -970,10 +1013,12 @@ class GlBackend : public RenderBackend {
   unsigned contextNumber_ = 0;
   SDL_GLContext context_ = nullptr;
   bool fullscreen_ = false;
-  MeshProgram variants_[64];
+  MeshProgram variants_[128];
   unsigned passStamp_ = 0;
+  GLuint skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0;
+  GLsizei skyIndexCount_ = 0;
   GLuint skyProg_ = 0, depthProg_ = 0, composeProg_ = 0, overlayProg_ = 0;
-  GLint uDepthViewProj_ = -1, uComposeTexel_ = -1;
+  GLint uDepthViewProj_ = -1;
   GLint uScreen_ = -1, uAlphaOnly_ = -1;
   FrameSetup frame_;
   ShadowSetup shadow_;
