@@ -14,6 +14,7 @@
 
 #include "autopilot/level_id.h"
 #include "engine/core/log.h"
+#include "engine/render/render_system.h"
 
 namespace app {
 namespace {
@@ -89,6 +90,8 @@ std::string usage() {
          "  --dump-state FILE   write a JSON snapshot of the scene at the end of the run\n"
          "  --log LEVEL         also print the debug log on stderr from LEVEL up: error, warn (default), info, debug\n"
          "                      (the whole log is always in yardworks.log in the data folder)\n"
+         "  --quality low|high  render quality for this run (shadows, edges); default as stored\n"
+         "  --render-scale S    share of the window's pixels the 3D view draws, 0.5..1 or auto\n"
          "  --help              show this help\n"
          "\n"
          "Keys in the window: F1 debug overlay, F11 fullscreen.\n";
@@ -132,7 +135,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
                       arg == "--autopilot";
     const bool takesValue = arg == "--frames" || arg == "--dt" || arg == "--scene" || arg == "--data-dir" ||
                             arg == "--screenshot" || arg == "--size" || arg == "--script" || arg == "--level" ||
-                            arg == "--dump-state" || arg == "--log";
+                            arg == "--dump-state" || arg == "--log" || arg == "--quality" ||
+                            arg == "--render-scale";
     if (!flag && !takesValue) return fail("unknown option '" + arg + "'");
     if (!seen.insert(arg).second) return fail(arg + " given twice");
     if (flag && inlineValue) return fail(arg + " takes no value");
@@ -157,6 +161,13 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--dump-state") {
       if (value.empty() || value.back() == '/') return fail("--dump-state needs a file name");
       cl.dumpState = value;
+    } else if (arg == "--quality" || arg == "--render-scale") {
+      yw::RenderSettings rs;
+      std::string why;
+      if (arg == "--quality" ? !yw::RenderSettings::parseQuality(value, rs.quality, &why)
+                             : !yw::RenderSettings::parseScale(value, rs, &why))
+        return fail(arg + ": " + why);
+      (arg == "--quality" ? cl.quality : cl.renderScale) = value;
     } else if (arg == "--frames") {
       if (!parseInt(value, cl.frames) || cl.frames < 1)
         return fail("--frames needs a whole number of at least 1, got '" + value + "'");

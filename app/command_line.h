@@ -3,6 +3,7 @@
 //   yardworks [--headless] [--frames N] [--dt S] [--scene NAME|INDEX] [--data-dir DIR]
 //             [--offline] [--screenshot FILE] [--size WxH] [--script FILE] [--angles]
 //             [--level ID [--tutorial] [--autopilot]] [--dump-state FILE] [--log LEVEL]
+//             [--quality low|high] [--render-scale S|auto]
 //   yardworks [--data-dir DIR] prefs list | get KEY | set KEY VALUE | set-string KEY VALUE
 //   yardworks [--data-dir DIR] analytics tail [N]
 // Options take their value as the next argument or after '='; each is given at
@@ -31,6 +32,8 @@ struct CommandLine {
   bool autopilot = false;  // with --level: play it to its end, print one result line
   std::string dumpState;   // write a JSON snapshot of the scene here at the end of the run
   std::optional<yw::LogLevel> logLevel;  // stderr threshold; empty: as it is (warnings and errors)
+  std::string quality;      // "low" or "high"; empty: as stored in the settings
+  std::string renderScale;  // "auto" or 0.5..1; empty: as stored in the settings
   std::string subcommand;  // "prefs" or "analytics"; empty: run the game
   std::vector<std::string> subcommandArgs;
 

@@ -173,6 +173,9 @@ int runGame(const CommandLine& o, const RunHooks& hooks) {
   ro.headless = o.headless;
   ro.width = o.width;
   ro.height = o.height;
+  ro.settings = yw::RenderSettings::load(yw::prefs());
+  if (!o.quality.empty()) yw::RenderSettings::parseQuality(o.quality, ro.settings.quality);
+  if (!o.renderScale.empty()) yw::RenderSettings::parseScale(o.renderScale, ro.settings);
   std::string error;
   auto renderer = yw::RenderSystem::create(ro, &error);
   if (!renderer) {

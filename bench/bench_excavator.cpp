@@ -59,6 +59,7 @@ BENCHMARK(BM_ExcavatorStepAllChannels)->Unit(benchmark::kMicrosecond);
 void yardFrame(benchmark::State& state, bool draw) {
   Engine engine;
   InputSystem::install(engine);
+  RenderSystem* drawn = nullptr;
   if (draw) {
     RenderOptions o;
     std::string error;
@@ -67,7 +68,7 @@ void yardFrame(benchmark::State& state, bool draw) {
       state.SkipWithError(error.c_str());
       return;
     }
-    engine.addSubsystem(std::move(rs));
+    drawn = static_cast<RenderSystem*>(engine.addSubsystem(std::move(rs)));
   }
   UISystem::install(engine);
   engine.addSandboxScene("yard", content::buildYardScene);
@@ -81,6 +82,7 @@ void yardFrame(benchmark::State& state, bool draw) {
     if ((++n / 100) % 2) ctl->RotateRight();
     else ctl->RotateLeft();
     engine.frame(0.02f);
+    if (drawn) drawn->finish();  // the frame counts once it is really drawn
   }
   state.counters["allocs_per_frame"] =
       benchmark::Counter(double(bench::allocations() - before), benchmark::Counter::kAvgIterations);
@@ -88,6 +90,6 @@ void yardFrame(benchmark::State& state, bool draw) {
 void BM_YardFrame(benchmark::State& s) { yardFrame(s, false); }
 void BM_YardFrameDrawn(benchmark::State& s) { yardFrame(s, true); }
 BENCHMARK(BM_YardFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_YardFrameDrawn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YardFrameDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

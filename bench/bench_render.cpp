@@ -1,8 +1,13 @@
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <memory>
 #include <string>
 
+#include "content/scene_registry.h"
+#include "engine/core/settings_store.h"
+#include "engine/input/input_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
@@ -10,10 +15,18 @@
 #include "engine/render/render_system.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/ui_system.h"
+#include "game/menus/ProgressKeys.h"
 
 using namespace yw;
 
 namespace {
+
+double processCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
 
 // One frame of 2,000 lit primitives (three meshes or cubes only, four materials) at 1280x720
 // on the headless GL path, waited for with glFinish. Counter fps = frames per second.
@@ -55,5 +68,57 @@ void BM_Render2000Primitives(benchmark::State& state) {
 }
 // Arg 0: cubes, spheres and cylinders; arg 1: cubes only.
 BENCHMARK(BM_Render2000Primitives)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A drawn and finished frame of the mission scene at a construction level.
+// Args: level number, quality (0 low, 1 high), render scale in percent (0: auto), window height (16:9).
+// Counters: fps, the scale drawn at, draw calls.
+void BM_MissionFrameDrawn(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  setPrefs(SettingsStore::inMemory());
+  prefs().setInt(ProgressKeys::GameMode, 0);
+  prefs().setInt(ProgressKeys::CurrentLevel, int(state.range(0)));
+  prefs().setInt(ProgressKeys::TutorialSet, 1);
+  Engine engine;
+  InputSystem::install(engine);
+  RenderOptions o;
+  o.height = int(state.range(3));
+  o.width = o.height * 16 / 9;
+  o.settings.quality = state.range(1) ? RenderQuality::High : RenderQuality::Low;
+  o.settings.autoScale = state.range(2) == 0;
+  o.settings.renderScale = state.range(2) == 0 ? 1.0f : float(state.range(2)) / 100;
+  std::string error;
+  auto r = RenderSystem::create(o, &error);
+  if (!r) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  auto* rs = static_cast<RenderSystem*>(engine.addSubsystem(std::move(r)));
+  UISystem::install(engine);
+  content::registerScenes(engine);
+  engine.loadSceneNow("Yardworks_GamePlay");
+  // Past the level's set-up; the automatic scale settles on the frame time.
+  for (int i = 0; i < 120; ++i) {
+    engine.frame(0.02f);
+    rs->finish();
+  }
+  const double cpuBefore = processCpuSeconds();
+  for (auto _ : state) {
+    engine.frame(0.02f);
+    rs->finish();
+  }
+  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  // CPU of every thread (the rasterizer's too) per frame: steadier than wall time on a busy machine.
+  state.counters["cpu_ms"] = (processCpuSeconds() - cpuBefore) * 1000 / double(std::max<int64_t>(1, state.iterations()));
+  state.counters["scale"] = rs->currentRenderScale();
+  state.counters["drawCalls"] = rs->stats().drawCalls;
+}
+BENCHMARK(BM_MissionFrameDrawn)
+    ->ArgNames({"level", "high", "scale", "h"})
+    ->ArgsProduct({{0, 3, 5}, {0, 1}, {100}, {720}})
+    ->Args({3, 1, 0, 1080})
+    ->Args({3, 0, 0, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

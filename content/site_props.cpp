@@ -1216,12 +1216,80 @@ GameObject* buildSiteProp(const std::string& kind, const std::string& name, Tran
 
 Color siteGroundColor() { return Color::rgb(126, 112, 86); }
 
+// The site's ground texture, made once: red is fine grain with pebbles, green
+// a tint at the fine scale and wide patches at the large one, blue tyre tracks
+// (see TerrainShading). Every layer wraps at the edge.
+std::shared_ptr<Texture> groundTexture() {
+  static std::weak_ptr<Texture> cached;
+  if (auto t = cached.lock()) return t;
+  constexpr int n = 512;
+  std::vector<float> grain(n * n), tint(n * n), track(n * n, 0.0f);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const float g = 0.4f * tiledNoise(x, y, n, 16, 21) + 0.3f * tiledNoise(x, y, n, 48, 22) +
+                      0.2f * tiledNoise(x, y, n, 128, 23) + 0.1f * hash01(x, y, 24);
+      grain[size_t(y * n + x)] = g;
+      tint[size_t(y * n + x)] = 0.6f * tiledNoise(x, y, n, 4, 25) + 0.4f * tiledNoise(x, y, n, 12, 26);
+    }
+  // Pebbles: small round stones, some light, some dark.
+  for (int i = 0; i < 2600; ++i) {
+    const int cx = int(hash01(i, 1, 31) * n), cy = int(hash01(i, 2, 31) * n);
+    const float r = 0.8f + 2.2f * hash01(i, 3, 31) * hash01(i, 4, 31);
+    const float v = hash01(i, 5, 31) < 0.55f ? 0.95f : 0.12f;
+    const int ri = int(std::ceil(r));
+    for (int dy = -ri; dy <= ri; ++dy)
+      for (int dx = -ri; dx <= ri; ++dx) {
+        const float d = std::sqrt(float(dx * dx + dy * dy)) / r;
+        if (d > 1) continue;
+        float& g = grain[size_t(((cy + dy + n) % n) * n + (cx + dx + n) % n)];
+        g = g + (v - g) * (1 - d * d) * 0.85f;
+      }
+  }
+  // Tyre tracks: pairs of wavy lanes with a tread, along both axes of the wide tile.
+  for (int pair = 0; pair < 3; ++pair) {
+    const bool alongY = pair != 1;
+    const float base = hash01(pair, 7, 41) * n, amp = 18 + 30 * hash01(pair, 8, 41);
+    const int waves = 1 + pair % 2;
+    for (int t = 0; t < n; ++t) {
+      const float centre = base + amp * std::sin(2 * kPi * float(waves * t) / float(n));
+      for (float side : {-9.0f, 9.0f})
+        for (int w = -3; w <= 3; ++w) {
+          const int across = int(std::lround(centre + side)) + w;
+          const float tread = (t % 4 < 2 ? 1.0f : 0.75f) * (1 - std::abs(float(w)) / 4.0f);
+          const int x = alongY ? (across % n + n) % n : t, y = alongY ? t : (across % n + n) % n;
+          float& v = track[size_t(y * n + x)];
+          v = std::max(v, tread * (0.6f + 0.4f * tiledNoise(t, pair, n, 8, 43)));
+        }
+    }
+  }
+  auto t = std::make_shared<Texture>(n, n);
+  std::vector<unsigned char> px(size_t(n) * n * 4);
+  auto byte = [](float v) { return (unsigned char)std::lround(std::clamp(v, 0.0f, 1.0f) * 255); };
+  for (size_t i = 0; i < size_t(n) * n; ++i) {
+    px[i * 4] = byte(grain[i]);
+    px[i * 4 + 1] = byte(tint[i]);
+    px[i * 4 + 2] = byte(track[i]);
+    px[i * 4 + 3] = 255;
+  }
+  t->setPixels(std::move(px));
+  cached = t;
+  return t;
+}
+
 GameObject* siteGround(float size, std::optional<Color> color) {
   GameObject* g = groundPlane(size, siteGroundColor(), "SiteGround");
-  const Paint paint{"Ground", color.value_or(siteGroundColor()), Tex::Grain};
-  auto m = std::make_shared<Material>(*material(paint));
-  m->mainTextureScale = Vec2(size / 3);  // the grain repeats every 3 m
-  g->getComponent<MeshRenderer>()->material = m;
+  auto tex = groundTexture();
+  const Color want = color.value_or(siteGroundColor());
+  const Vec3 mean = TerrainShading::mean(*tex);
+  auto m = std::make_shared<Material>(Color{std::min(1.0f, want.r / mean.x), std::min(1.0f, want.g / mean.y),
+                                            std::min(1.0f, want.b / mean.z), 1});
+  m->name = "SiteGround";
+  m->surface = Surface::Terrain;
+  m->mainTexture = tex;
+  m->mainTextureScale = Vec2(size / 4);  // the fine grain repeats every 4 m, the tracks every 55 m
+  auto* r = g->getComponent<MeshRenderer>();
+  r->material = m;
+  r->castShadows = false;
   return g;
 }
 

@@ -4,12 +4,15 @@
 #define GL_GLEXT_PROTOTYPES
 #include <GL/glcorearb.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/render_system.h"
@@ -19,7 +22,12 @@
 namespace yw {
 namespace {
 
-const char* kMeshVs = R"(#version 330 core
+// The mesh shader's variants are this source behind a few #defines:
+// TEXTURED (fetch the main texture; untextured materials skip it), TERRAIN
+// (the ground's two-scale texture), UNLIT, SUN_TAPS (0, 1 or 4 taps of the
+// sun's shadow map), OCCLUSION (the overhead contact-shadow map), SPECULAR
+// (the sun's highlight; matte surfaces skip it).
+const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -28,51 +36,185 @@ uniform mat4 uViewProj;
 uniform vec4 uUvST;
 out vec3 vNormal;
 out vec2 vUv;
+out vec3 vWorld;
 void main() {
   mat3 m = mat3(aModel);
   // Inverse-transpose for rotation and per-axis scale.
   vec3 s = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
   vNormal = m * (aNormal / max(s, vec3(1e-8)));
   vUv = aUv * uUvST.xy + uUvST.zw;
-  gl_Position = uViewProj * (aModel * vec4(aPos, 1.0));
+  vec4 w = aModel * vec4(aPos, 1.0);
+  vWorld = w.xyz;
+  gl_Position = uViewProj * w;
 })";
 
-const char* kMeshFs = R"(#version 330 core
+const char* kMeshFs = R"(
 in vec3 vNormal;
 in vec2 vUv;
+in vec3 vWorld;
 uniform sampler2D uTex;
 uniform vec4 uColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
-uniform float uAmbient;
-uniform int uUnlit;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uCamPos;
+uniform vec3 uHaze;
+uniform vec3 uGlow;
+uniform float uFogDensity;
+uniform vec2 uSurface;  // highlight exponent, strength
+uniform vec3 uTerrain;  // large-scale uv factor, track depth, grain depth
+uniform sampler2DShadow uSun;
+uniform mat4 uSunMatrix;
+uniform vec4 uSunParams;  // texel in uv, normal offset in metres, fade distance, depth bias
+uniform sampler2D uOcc;
+uniform mat4 uOccMatrix;
+uniform vec2 uOccParams;  // world y of the map's top, depth range
 out vec4 fragColor;
+
+// The haze towards the horizon, brighter towards the sun (the sky uses the same).
+vec3 hazeColor(vec3 dir) {
+  float s = max(dot(dir, -uLightDir), 0.0);
+  float s2 = s * s, s4 = s2 * s2;
+  return uHaze + uGlow * (s4 * s4);
+}
+
 void main() {
-  vec4 base = uColor * texture(uTex, vUv);
-  if (uUnlit != 0) { fragColor = base; return; }
+  vec4 base = uColor;
+#if TERRAIN
+  vec4 fine = texture(uTex, vUv);
+  vec4 wide = texture(uTex, vUv * uTerrain.x);
+  // Grain and gravel from the fine scale, patches and tyre tracks from the large one.
+  float shade = (1.0 + uTerrain.z * (fine.r - 0.5)) * (0.78 + 0.44 * wide.g) * (1.0 - uTerrain.y * wide.b);
+  base.rgb *= shade * mix(vec3(1.0), vec3(1.07, 1.0, 0.9), fine.g - 0.5);
+#elif TEXTURED
+  base *= texture(uTex, vUv);
+#endif
+#if UNLIT
+  fragColor = base;
+#else
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
-  float ndl = max(dot(n, -uLightDir), 0.0);
-  // A little sky light from above keeps shadowed faces readable.
-  float sky = 0.5 + 0.5 * n.y;
-  vec3 lit = base.rgb * (uAmbient * (0.6 + 0.4 * sky) + uLightColor * ndl * (1.0 - uAmbient * 0.5));
-  fragColor = vec4(lit, base.a);
+  vec3 l = -uLightDir;
+  float ndl = max(dot(n, l), 0.0);
+  vec3 toEye = uCamPos - vWorld;
+  float dist = length(toEye);
+  vec3 v = toEye / max(dist, 1e-4);
+  float direct = 1.0;
+#if SUN_TAPS > 0
+  vec4 sc = uSunMatrix * vec4(vWorld + n * uSunParams.y, 1.0);
+  vec3 sp = sc.xyz * 0.5 + 0.5;
+  sp.z -= uSunParams.w;
+#if SUN_TAPS == 1
+  float lit = texture(uSun, sp);
+#else
+  float t = uSunParams.x;
+  float lit = 0.25 * (texture(uSun, sp + vec3(-t, -t, 0.0)) + texture(uSun, sp + vec3(t, -t, 0.0)) +
+                      texture(uSun, sp + vec3(-t, t, 0.0)) + texture(uSun, sp + vec3(t, t, 0.0)));
+#endif
+  float fade = clamp((dist - uSunParams.z * 0.8) / (uSunParams.z * 0.2), 0.0, 1.0);
+  direct = mix(lit, 1.0, fade);
+#endif
+  float ambientShade = 1.0;
+#if OCCLUSION
+  // Something close overhead hides the sky: soft contact shadows under machines and loads.
+  vec4 oc = uOccMatrix * vec4(vWorld, 1.0);
+  vec2 ou = oc.xy * 0.5 + 0.5;
+  float top = uOccParams.x - texture(uOcc, ou).r * uOccParams.y;
+  float above = top - vWorld.y;
+  float inside = step(abs(oc.x), 1.0) * step(abs(oc.y), 1.0);
+  float occ = inside * smoothstep(0.05, 0.3, above) * (1.0 - smoothstep(1.5, 7.0, above)) * max(n.y, 0.0);
+  ambientShade = 1.0 - 0.6 * occ;
+#if SUN_TAPS == 0
+  direct *= 1.0 - 0.55 * occ;  // no shadow map: the contact shadow stands in for it
+#endif
+#endif
+#if SPECULAR
+  vec3 h = normalize(l + v);
+  float spec = pow(max(dot(n, h), 0.0), uSurface.x) * uSurface.y * ndl * direct;
+#else
+  float spec = 0.0;
+#endif
+  vec3 ambient = mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y) * ambientShade;
+  vec3 lit3 = base.rgb * (ambient + uLightColor * (ndl * direct)) + uLightColor * spec;
+  float f = dist * uFogDensity;
+  float fog = 1.0 - exp(-f * f);
+  fragColor = vec4(mix(lit3, hazeColor(-v), fog), base.a);
+#endif
 })";
 
+// The sky: a dome around the camera coloured per vertex (pixels only
+// interpolate), drawn after the solid objects where nothing was drawn (at the far plane).
 const char* kSkyVs = R"(#version 330 core
-out float vY;
+layout(location = 0) in vec3 aDir;
+uniform mat4 uViewProj;
+uniform vec3 uCamPos;
+uniform vec3 uTop;
+uniform vec3 uHaze;
+uniform vec3 uGlow;
+uniform vec3 uLightDir;
+uniform vec3 uSunColor;
+out vec3 vColor;
 void main() {
-  vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-  vY = p.y * 0.5 + 0.5;
-  gl_Position = vec4(p, 1.0, 1.0);
+  float el = max(aDir.y, 0.0);
+  float s = max(dot(aDir, -uLightDir), 0.0);
+  float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s32 = s8 * s8; s32 *= s32;
+  vec3 c = mix(uHaze + uGlow * s8, uTop, sqrt(el));
+  vColor = c + uSunColor * (0.35 * s32 * s32);
+  gl_Position = uViewProj * vec4(uCamPos + aDir, 1.0);
+  gl_Position.z = gl_Position.w;
 })";
 
 const char* kSkyFs = R"(#version 330 core
-in float vY;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
+in vec3 vColor;
 out vec4 fragColor;
-void main() { fragColor = vec4(mix(uHorizon, uTop, clamp(vY, 0.0, 1.0)), 1.0); })";
+void main() { fragColor = vec4(vColor, 1.0); })";
+
+// Depth only, for the shadow maps.
+const char* kDepthVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in mat4 aModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * (aModel * vec4(aPos, 1.0)); })";
+
+const char* kDepthFs = R"(#version 330 core
+void main() {})";
+
+// Brings the 3D view to the window: scaled up, with FXAA when `uFxaa` is set.
+const char* kComposeVs = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+  vUv = p * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.0, 1.0);
+})";
+
+// A light FXAA at the 3D view's own resolution: five unfiltered reads (filtered
+// reads cost several times more on a software rasterizer) find the edge across
+// which the pixel blends with its neighbour, by how much the contrast says.
+const char* kComposeFs = R"(#version 330 core
+uniform sampler2D uScene;
+out vec4 fragColor;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  ivec2 hi = textureSize(uScene, 0) - 1;
+  vec3 c = texelFetch(uScene, p, 0).rgb;
+  vec3 n = texelFetch(uScene, min(p + ivec2(0, 1), hi), 0).rgb;
+  vec3 s = texelFetch(uScene, max(p - ivec2(0, 1), ivec2(0)), 0).rgb;
+  vec3 e = texelFetch(uScene, min(p + ivec2(1, 0), hi), 0).rgb;
+  vec3 w = texelFetch(uScene, max(p - ivec2(1, 0), ivec2(0)), 0).rgb;
+  float lc = luma(c), ln = luma(n), ls = luma(s), le = luma(e), lw = luma(w);
+  float lo = min(lc, min(min(ln, ls), min(le, lw))), top = max(lc, max(max(ln, ls), max(le, lw)));
+  float range = top - lo;
+  // A horizontal edge varies along y: blend with the vertical neighbour that differs most.
+  bool horizontal = abs(ln + ls - 2.0 * lc) >= abs(le + lw - 2.0 * lc);
+  vec3 a = horizontal ? (abs(ln - lc) > abs(ls - lc) ? n : s) : (abs(le - lc) > abs(lw - lc) ? e : w);
+  float sub = clamp(abs((ln + ls + le + lw) * 0.25 - lc) / max(range, 1e-4), 0.0, 1.0);
+  float blend = range < max(0.05, top * 0.125) ? 0.0 : 0.5 * sub * sub;
+  fragColor = vec4(mix(c, a, blend), 1.0);
+})";
+
 
 const char* kOverlayVs = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
@@ -125,6 +267,38 @@ GLuint program(const char* vs, const char* fs, std::string& error) {
   if (!ok && error.empty()) error = "shader program did not link";
   return p;
 }
+
+std::string variantSource(const char* body, int key) {
+  std::string src = "#version 330 core\n";
+  src += "#define TEXTURED " + std::to_string(key & 1) + "\n";
+  src += "#define TERRAIN " + std::to_string((key >> 1) & 1) + "\n";
+  src += "#define UNLIT " + std::to_string((key >> 2) & 1) + "\n";
+  const int taps = (key >> 3) & 3;
+  src += "#define SUN_TAPS " + std::to_string(taps == 2 ? 4 : taps) + "\n";
+  src += "#define OCCLUSION " + std::to_string((key >> 5) & 1) + "\n";
+  src += "#define SPECULAR " + std::to_string((key >> 6) & 1) + "\n";
+  return src + body;
+}
+
+struct MeshProgram {
+  GLuint id = 0;
+  GLint viewProj = -1, uvST = -1, color = -1, lightDir = -1, lightColor = -1, skyAmbient = -1, groundAmbient = -1,
+        camPos = -1, haze = -1, glow = -1, fogDensity = -1, surface = -1, terrain = -1, sunMatrix = -1,
+        sunParams = -1, occMatrix = -1, occParams = -1;
+  unsigned passStamp = 0;  // the pass whose uniforms it holds
+  bool failed = false;     // did not build (reported once)
+};
+
+// Sky colours; the haze is also what distant surfaces fade into.
+constexpr float kSkyTop[3] = {0.29f, 0.49f, 0.80f};
+constexpr float kHaze[3] = {0.76f, 0.82f, 0.88f};
+constexpr float kGlow[3] = {0.30f, 0.24f, 0.12f};
+
+// A depth texture behind a framebuffer (shadow maps).
+struct DepthTarget {
+  GLuint fbo = 0, tex = 0;
+  int size = 0;
+};
 
 struct MeshGpu {
   std::weak_ptr<const Mesh> owner;
@@ -193,24 +367,22 @@ class GlBackend : public RenderBackend {
     log::info(std::string("render: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " +
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
-    meshProg_ = program(kMeshVs, kMeshFs, error);
+    // The plain lit variant is made now so a broken shader shows at start-up.
+    if (!meshProgram(1, error)) return false;
     skyProg_ = program(kSkyVs, kSkyFs, error);
+    depthProg_ = program(kDepthVs, kDepthFs, error);
+    composeProg_ = program(kComposeVs, kComposeFs, error);
     overlayProg_ = program(kOverlayVs, kOverlayFs, error);
     if (!error.empty()) return false;
-    uViewProj_ = glGetUniformLocation(meshProg_, "uViewProj");
-    uUvST_ = glGetUniformLocation(meshProg_, "uUvST");
-    uColor_ = glGetUniformLocation(meshProg_, "uColor");
-    uLightDir_ = glGetUniformLocation(meshProg_, "uLightDir");
-    uLightColor_ = glGetUniformLocation(meshProg_, "uLightColor");
-    uAmbient_ = glGetUniformLocation(meshProg_, "uAmbient");
-    uUnlit_ = glGetUniformLocation(meshProg_, "uUnlit");
-    glUseProgram(meshProg_);
-    glUniform1i(glGetUniformLocation(meshProg_, "uTex"), 0);
+    uDepthViewProj_ = glGetUniformLocation(depthProg_, "uViewProj");
+    glUseProgram(composeProg_);
+    glUniform1i(glGetUniformLocation(composeProg_, "uScene"), 0);
     glUseProgram(overlayProg_);
     glUniform1i(glGetUniformLocation(overlayProg_, "uTex"), 0);
     uScreen_ = glGetUniformLocation(overlayProg_, "uScreen");
     uAlphaOnly_ = glGetUniformLocation(overlayProg_, "uAlphaOnly");
 
+    makeSkyDome();
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &overlayVao_);
@@ -241,7 +413,10 @@ class GlBackend : public RenderBackend {
   bool hasContext() const override { return true; }
   void drawableSize(int& w, int& h) override { SDL_GL_GetDrawableSize(window_, &w, &h); }
 
-  void beginFrame() override {
+  void beginFrame(const FrameSetup& frame) override {
+    frame_ = frame;
+    shadow_ = {};
+    ensureScene();
     auto& rel = Texture::released();
     if (!rel.textures.empty()) glDeleteTextures(GLsizei(rel.textures.size()), rel.textures.data());
     if (!rel.framebuffers.empty()) glDeleteFramebuffers(GLsizei(rel.framebuffers.size()), rel.framebuffers.data());
@@ -257,7 +432,7 @@ class GlBackend : public RenderBackend {
     if (pass.target) {
       bindTarget(*pass.target);
     } else {
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo());
     }
     const GLint x = GLint(pass.viewport.x), y = GLint(pass.viewport.y);
     const GLsizei w = GLsizei(pass.viewport.z), h = GLsizei(pass.viewport.w);
@@ -272,13 +447,10 @@ class GlBackend : public RenderBackend {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         break;
       case CameraClear::Skybox:
-        glClear(GL_DEPTH_BUFFER_BIT);
-        drawSky();
-        break;
       case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
       case CameraClear::Nothing: break;
     }
-    if (n > 0) drawBatches(pass, batches, n, instances);
+    drawBatches(pass, batches, n, instances);
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
@@ -323,6 +495,69 @@ class GlBackend : public RenderBackend {
     return calls;
   }
 
+  void drawShadowMaps(const ShadowSetup& setup, const InstanceBatch* sun, size_t sunCount,
+                      const std::vector<Mat4>& sunInstances, const InstanceBatch* occ, size_t occCount,
+                      const std::vector<Mat4>& occInstances) override {
+    shadow_ = setup;
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);  // thin parts and open shells cast from both sides
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glUseProgram(depthProg_);
+    if (setup.sun) {
+      ensureDepthTarget(sun_, setup.sunSize, true);
+      drawDepth(sun_, setup.sunViewProjection, sun, sunCount, sunInstances);
+    }
+    if (setup.occlusion) {
+      glDisable(GL_POLYGON_OFFSET_FILL);
+      ensureDepthTarget(occ_, setup.occlusionSize, false);
+      drawDepth(occ_, setup.occlusionViewProjection, occ, occCount, occInstances);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+
+  void composeScene() override {
+    const int w = frame_.width, h = frame_.height;
+    glDisable(GL_SCISSOR_TEST);
+    if (sceneMsaa_) {
+      const bool same = sceneW_ == w && sceneH_ == h;
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, same ? 0 : resolveFbo_);
+      glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, sceneW_, sceneH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      if (!same) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+      }
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      return;
+    }
+    if (sceneW_ != w || sceneH_ != h) {  // scaled up: the filtered enlargement softens the edges
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(composeProg_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneTex_);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+  }
+
   bool readPixels(std::vector<unsigned char>& rgba, int& w, int& h) override {
     SDL_GL_GetDrawableSize(window_, &w, &h);
     if (w <= 0 || h <= 0) return false;
@@ -345,14 +580,133 @@ class GlBackend : public RenderBackend {
   bool fullscreen() const override { return fullscreen_; }
 
  private:
-  void drawSky() {
-    glDisable(GL_DEPTH_TEST);
+  void drawSky(const RenderPass& pass) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glUseProgram(skyProg_);
-    glUniform3f(glGetUniformLocation(skyProg_, "uTop"), 0.32f, 0.52f, 0.82f);
-    glUniform3f(glGetUniformLocation(skyProg_, "uHorizon"), 0.78f, 0.86f, 0.93f);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glUniformMatrix4fv(glGetUniformLocation(skyProg_, "uViewProj"), 1, GL_FALSE, &pass.viewProjection[0][0]);
+    glUniform3f(glGetUniformLocation(skyProg_, "uCamPos"), pass.cameraPosition.x, pass.cameraPosition.y,
+                pass.cameraPosition.z);
+    glUniform3fv(glGetUniformLocation(skyProg_, "uTop"), 1, kSkyTop);
+    glUniform3fv(glGetUniformLocation(skyProg_, "uHaze"), 1, kHaze);
+    glUniform3f(glGetUniformLocation(skyProg_, "uGlow"), kGlow[0] * pass.lightColor.r, kGlow[1] * pass.lightColor.g,
+                kGlow[2] * pass.lightColor.b);
+    glUniform3f(glGetUniformLocation(skyProg_, "uLightDir"), pass.lightDirection.x, pass.lightDirection.y,
+                pass.lightDirection.z);
+    glUniform3f(glGetUniformLocation(skyProg_, "uSunColor"), pass.lightColor.r, pass.lightColor.g * 0.95f,
+                pass.lightColor.b * 0.85f);
+    glBindVertexArray(skyVao_);
+    glDrawElements(GL_TRIANGLES, skyIndexCount_, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+  }
+
+  // Rings of directions from the zenith down to a little below the horizon.
+  void makeSkyDome() {
+    constexpr int seg = 32, rings = 12;
+    std::vector<float> dirs;
+    std::vector<unsigned> idx;
+    for (int r = 0; r <= rings; ++r) {
+      const float el = 1.5707963f * (1.0f - float(r) / float(rings - 2));  // the last two rings below the horizon
+      for (int k = 0; k < seg; ++k) {
+        const float az = 6.2831853f * float(k) / float(seg);
+        dirs.insert(dirs.end(), {std::cos(el) * std::cos(az), std::sin(el), std::cos(el) * std::sin(az)});
+      }
+    }
+    for (int r = 0; r < rings; ++r)
+      for (int k = 0; k < seg; ++k) {
+        const unsigned a = unsigned(r * seg + k), b = unsigned(r * seg + (k + 1) % seg), c = a + seg, d = b + seg;
+        idx.insert(idx.end(), {a, c, b, b, c, d});
+      }
+    skyIndexCount_ = GLsizei(idx.size());
+    glGenVertexArrays(1, &skyVao_);
+    glGenBuffers(1, &skyVbo_);
+    glGenBuffers(1, &skyIbo_);
+    glBindVertexArray(skyVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(dirs.size() * sizeof(float)), dirs.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(unsigned)), idx.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+  }
+
+  // Variant key: bit 0 textured, 1 terrain, 2 unlit, 3-4 sun taps (0, 1, 2 = four), 5 overhead occlusion,
+  // 6 highlight.
+  int variantKey(const Material& mat, bool shadows) const {
+    if (mat.unlit) return 4 | (mat.mainTexture ? 1 : 0);
+    const Surface surface = mat.resolvedSurface();
+    int key = surface == Surface::Terrain ? 2 : (mat.mainTexture ? 1 : 0);
+    if (surfaceLook(surface).specular > 0.1f) key |= 1 << 6;
+    if (shadows && shadow_.sun) key |= (shadow_.pcfTaps >= 4 ? 2 : 1) << 3;
+    if (shadows && shadow_.occlusion) key |= 1 << 5;
+    return key;
+  }
+
+  MeshProgram* meshProgram(int key, std::string& error) {
+    MeshProgram& p = variants_[key];
+    if (p.failed) return nullptr;
+    if (p.id) return &p;
+    const std::string vs = "#version 330 core\n" + std::string(kMeshVs), fs = variantSource(kMeshFs, key);
+    p.id = program(vs.c_str(), fs.c_str(), error);
+    if (!error.empty()) {
+      p.failed = true;
+      return nullptr;
+    }
+    auto u = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+    p.viewProj = u("uViewProj");
+    p.uvST = u("uUvST");
+    p.color = u("uColor");
+    p.lightDir = u("uLightDir");
+    p.lightColor = u("uLightColor");
+    p.skyAmbient = u("uSkyAmbient");
+    p.groundAmbient = u("uGroundAmbient");
+    p.camPos = u("uCamPos");
+    p.haze = u("uHaze");
+    p.glow = u("uGlow");
+    p.fogDensity = u("uFogDensity");
+    p.surface = u("uSurface");
+    p.terrain = u("uTerrain");
+    p.sunMatrix = u("uSunMatrix");
+    p.sunParams = u("uSunParams");
+    p.occMatrix = u("uOccMatrix");
+    p.occParams = u("uOccParams");
+    glUseProgram(p.id);
+    glUniform1i(u("uTex"), 0);
+    glUniform1i(u("uSun"), 1);
+    glUniform1i(u("uOcc"), 2);
+    return &p;
+  }
+
+  void passUniforms(MeshProgram& p, const RenderPass& pass) {
+    p.passStamp = passStamp_;
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &pass.viewProjection[0][0]);
+    glUniform3f(p.lightDir, pass.lightDirection.x, pass.lightDirection.y, pass.lightDirection.z);
+    const float direct = 1.0f - pass.ambient * 0.5f;
+    glUniform3f(p.lightColor, pass.lightColor.r * direct, pass.lightColor.g * direct, pass.lightColor.b * direct);
+    const float a = pass.ambient;
+    glUniform3f(p.skyAmbient, a * 0.98f, a * 1.04f, a * 1.16f);
+    glUniform3f(p.groundAmbient, a * 0.62f, a * 0.56f, a * 0.48f);
+    glUniform3f(p.camPos, pass.cameraPosition.x, pass.cameraPosition.y, pass.cameraPosition.z);
+    glUniform3fv(p.haze, 1, kHaze);
+    glUniform3f(p.glow, kGlow[0] * pass.lightColor.r, kGlow[1] * pass.lightColor.g, kGlow[2] * pass.lightColor.b);
+    glUniform1f(p.fogDensity, pass.fogDensity);
+    glUniform3f(p.terrain, TerrainShading::wideScale, TerrainShading::trackDepth, TerrainShading::grainDepth);
+    if (pass.shadows && shadow_.sun) {
+      const float texel = 1.0f / float(shadow_.sunSize);
+      const Mat4& m = shadow_.sunViewProjection;
+      const float worldTexel = 2.0f / (glm::length(Vec3(m[0][0], m[1][0], m[2][0])) * float(shadow_.sunSize));
+      glUniformMatrix4fv(p.sunMatrix, 1, GL_FALSE, &m[0][0]);
+      const float depthRange = 2.0f / glm::length(Vec3(m[0][2], m[1][2], m[2][2]));
+      glUniform4f(p.sunParams, texel * 0.9f, worldTexel * 2.5f, shadow_.sunDistance, 0.05f / depthRange);
+    }
+    if (pass.shadows && shadow_.occlusion) {
+      glUniformMatrix4fv(p.occMatrix, 1, GL_FALSE, &shadow_.occlusionViewProjection[0][0]);
+      glUniform2f(p.occParams, shadow_.occlusionTop, shadow_.occlusionDepth);
+    }
   }
 
   void drawBatches(const RenderPass& pass, const InstanceBatch* batches, size_t n, const std::vector<Mat4>& instances) {
@@ -363,16 +717,26 @@ class GlBackend : public RenderBackend {
     // Meshes wind clockwise seen from outside, and the frame reaches the screen
     // unmirrored, so front faces are clockwise on screen; a mirrored projection turns them.
     glFrontFace(pass.invertCulling ? GL_CCW : GL_CW);
-    glUseProgram(meshProg_);
-    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, &pass.viewProjection[0][0]);
-    glUniform3f(uLightDir_, pass.lightDirection.x, pass.lightDirection.y, pass.lightDirection.z);
-    glUniform3f(uLightColor_, pass.lightColor.r, pass.lightColor.g, pass.lightColor.b);
-    glUniform1f(uAmbient_, pass.ambient);
+    ++passStamp_;
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Mat4)), instances.data(), GL_STREAM_DRAW);
+    if (pass.shadows) {
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, shadow_.sun ? sun_.tex : 0);
+      glActiveTexture(GL_TEXTURE2);
+      glBindTexture(GL_TEXTURE_2D, shadow_.occlusion ? occ_.tex : 0);
+    }
     glActiveTexture(GL_TEXTURE0);
-    bool blending = false;
-    for (size_t i = 0; i < n; ++i) {
+    bool blending = false, skyDrawn = pass.clear != CameraClear::Skybox;
+    MeshProgram* current = nullptr;
+    for (size_t i = 0; i <= n; ++i) {
+      if (!skyDrawn && (i == n || batches[i].transparent)) {
+        drawSky(pass);
+        skyDrawn = true;
+        current = nullptr;
+        glEnable(GL_CULL_FACE);
+      }
+      if (i == n) break;
       const InstanceBatch& b = batches[i];
       MeshGpu* m = meshFor(*b.mesh);
       if (!m || m->indexCount == 0) continue;
@@ -388,12 +752,25 @@ class GlBackend : public RenderBackend {
         }
       }
       const Material& mat = *b.material;
+      std::string error;
+      MeshProgram* prog = meshProgram(variantKey(mat, pass.shadows), error);
+      if (!prog) {
+        if (!error.empty()) log::error("render: shader variant " + std::to_string(variantKey(mat, pass.shadows)) + ": " + error);
+        continue;
+      }
+      if (prog != current) {
+        glUseProgram(prog->id);
+        current = prog;
+        if (prog->passStamp != passStamp_) passUniforms(*prog, pass);
+      }
       const Color c = mat.color();
-      glUniform4f(uColor_, c.r, c.g, c.b, c.a);
-      glUniform4f(uUvST_, mat.mainTextureScale.x, mat.mainTextureScale.y, mat.mainTextureOffset.x,
+      glUniform4f(prog->color, c.r, c.g, c.b, c.a);
+      glUniform4f(prog->uvST, mat.mainTextureScale.x, mat.mainTextureScale.y, mat.mainTextureOffset.x,
                   mat.mainTextureOffset.y);
-      glUniform1i(uUnlit_, mat.unlit ? 1 : 0);
-      glBindTexture(GL_TEXTURE_2D, textureFor(mat.mainTexture.get()));
+      const SurfaceLook look = surfaceLook(mat.resolvedSurface());
+      const float smooth = 1.0f - look.roughness;
+      glUniform2f(prog->surface, 4.0f + 250.0f * smooth * smooth, look.specular * 0.5f);
+      if (mat.mainTexture) glBindTexture(GL_TEXTURE_2D, textureFor(mat.mainTexture.get()));
       glBindVertexArray(m->vao);
       glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
       for (GLuint k = 0; k < 4; ++k)
@@ -405,6 +782,112 @@ class GlBackend : public RenderBackend {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
   }
+
+  void ensureDepthTarget(DepthTarget& t, int size, bool compare) {
+    if (t.size == size) return;
+    if (!t.fbo) {
+      glGenFramebuffers(1, &t.fbo);
+      glGenTextures(1, &t.tex);
+    }
+    t.size = size;
+    glBindTexture(GL_TEXTURE_2D, t.tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    const float border[4] = {1, 1, 1, 1};  // outside the map: nothing in the way
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+    if (compare) {
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, t.tex, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+      log::error("render: shadow map of " + std::to_string(size) + " pixels is not usable");
+  }
+
+  void drawDepth(DepthTarget& t, const Mat4& viewProj, const InstanceBatch* batches, size_t n,
+                 const std::vector<Mat4>& instances) {
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glViewport(0, 0, t.size, t.size);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glUniformMatrix4fv(uDepthViewProj_, 1, GL_FALSE, &viewProj[0][0]);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Mat4)), instances.data(), GL_STREAM_DRAW);
+    for (size_t i = 0; i < n; ++i) {
+      const InstanceBatch& b = batches[i];
+      MeshGpu* m = meshFor(*b.mesh);
+      if (!m || m->indexCount == 0) continue;
+      glBindVertexArray(m->vao);
+      glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+      for (GLuint k = 0; k < 4; ++k)
+        glVertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
+                              reinterpret_cast<void*>(size_t(b.first) * sizeof(Mat4) + k * sizeof(Vec4)));
+      glDrawElementsInstanced(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
+    }
+    glBindVertexArray(0);
+  }
+
+  // The 3D view's framebuffer: multisampled on high quality, a texture for FXAA on low.
+  void ensureScene() {
+    const int w = frame_.sceneWidth, h = frame_.sceneHeight;
+    if (w == sceneW_ && h == sceneH_ && frame_.msaa == sceneMsaa_ && sceneFbo_) return;
+    freeScene();
+    sceneW_ = w;
+    sceneH_ = h;
+    sceneMsaa_ = frame_.msaa;
+    glGenFramebuffers(1, &sceneFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glGenRenderbuffers(1, &sceneDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    if (sceneMsaa_) {
+      glGenRenderbuffers(1, &sceneColorRb_);
+      glBindRenderbuffer(GL_RENDERBUFFER, sceneColorRb_);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, 4, GL_RGBA8, w, h);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColorRb_);
+      glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, 4, GL_DEPTH_COMPONENT24, w, h);
+    } else {
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    }
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    // The single-sample picture: FXAA's source on low, the resolved samples on high.
+    glGenTextures(1, &sceneTex_);
+    glBindTexture(GL_TEXTURE_2D, sceneTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (sceneMsaa_) {
+      glGenFramebuffers(1, &resolveFbo_);
+      glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+    }
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTex_, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+      log::error("render: the 3D view's target of " + std::to_string(w) + "x" + std::to_string(h) + " is not usable");
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+
+  void freeScene() {
+    if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+    if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
+    if (sceneColorRb_) glDeleteRenderbuffers(1, &sceneColorRb_);
+    if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
+    if (sceneTex_) glDeleteTextures(1, &sceneTex_);
+    sceneFbo_ = resolveFbo_ = sceneColorRb_ = sceneDepth_ = sceneTex_ = 0;
+  }
+
+  GLuint sceneFbo() const { return sceneFbo_; }
 
   MeshGpu* meshFor(const std::shared_ptr<const Mesh>& mesh) {
     if (!mesh) return nullptr;
@@ -494,7 +977,7 @@ class GlBackend : public RenderBackend {
       t->gpuFailedVersion = t->version;
       return whiteTex_;
     }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
     const GLint wrap = t->wrapMode == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -559,9 +1042,19 @@ class GlBackend : public RenderBackend {
   unsigned contextNumber_ = 0;
   SDL_GLContext context_ = nullptr;
   bool fullscreen_ = false;
-  GLuint meshProg_ = 0, skyProg_ = 0, overlayProg_ = 0;
-  GLint uViewProj_ = -1, uUvST_ = -1, uColor_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1, uUnlit_ = -1;
+  MeshProgram variants_[128];
+  unsigned passStamp_ = 0;
+  GLuint skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0;
+  GLsizei skyIndexCount_ = 0;
+  GLuint skyProg_ = 0, depthProg_ = 0, composeProg_ = 0, overlayProg_ = 0;
+  GLint uDepthViewProj_ = -1;
   GLint uScreen_ = -1, uAlphaOnly_ = -1;
+  FrameSetup frame_;
+  ShadowSetup shadow_;
+  DepthTarget sun_, occ_;
+  GLuint sceneFbo_ = 0, resolveFbo_ = 0, sceneColorRb_ = 0, sceneDepth_ = 0, sceneTex_ = 0;
+  int sceneW_ = 0, sceneH_ = 0;
+  bool sceneMsaa_ = false;
   GLuint instanceVbo_ = 0, emptyVao_ = 0, overlayVao_ = 0, overlayVbo_ = 0, whiteTex_ = 0;
   GLint maxTextureSide_ = 0;
   std::unordered_map<const Mesh*, MeshGpu> meshes_;

@@ -12,7 +12,7 @@ class NullBackend : public RenderBackend {
     w = w_;
     h = h_;
   }
-  void beginFrame() override {}
+  void beginFrame(const FrameSetup&) override {}
   void drawPass(const RenderPass&, const InstanceBatch*, size_t, const std::vector<Mat4>&) override {}
   int drawOverlay(const std::vector<OverlayQuad>&, int, int) override { return 0; }
   bool readPixels(std::vector<unsigned char>&, int&, int&) override { return false; }

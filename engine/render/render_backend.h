@@ -14,8 +14,27 @@ namespace yw {
 class Mesh;
 class RenderTexture;
 
+// Where the sun's shadow map and the overhead occlusion map stand this frame.
+struct ShadowSetup {
+  bool sun = false;         // the sun's map is drawn and sampled
+  bool occlusion = false;   // the overhead map is drawn and sampled
+  int sunSize = 2048, occlusionSize = 256;
+  int pcfTaps = 4;          // 1: one filtered tap; 4: a wider soft edge
+  Mat4 sunViewProjection{1};
+  float sunDistance = 60;   // shadows fade out towards this distance from the camera
+  Mat4 occlusionViewProjection{1};
+  float occlusionTop = 0, occlusionDepth = 1;  // world y of the map's near plane, depth range in metres
+};
+
+// How the 3D view reaches the window this frame.
+struct FrameSetup {
+  int width = 0, height = 0;            // the window
+  int sceneWidth = 0, sceneHeight = 0;  // the 3D view's target (render scale)
+  bool msaa = false;                    // 4 samples, else FXAA when composing
+};
+
 struct RenderPass {
-  const RenderTexture* target = nullptr;  // null: the window
+  const RenderTexture* target = nullptr;  // null: the 3D view of the window
   Vec4 viewport{0, 0, 1, 1};              // pixels, y from the bottom
   CameraClear clear = CameraClear::Skybox;
   Color background;
@@ -24,6 +43,9 @@ struct RenderPass {
   Vec3 lightDirection{0, -1, 0};  // direction the light travels
   Color lightColor;
   float ambient = 0.35f;
+  Vec3 cameraPosition{0, 0, 0};
+  bool shadows = false;  // sample the maps of the frame's ShadowSetup
+  float fogDensity = 0.0022f;  // per metre, squared exponential
 };
 
 // A run of instances of one mesh with one material.
@@ -32,6 +54,7 @@ struct InstanceBatch {
   const Material* material = nullptr;
   unsigned first = 0, count = 0;  // into the instance matrices
   bool transparent = false;
+  float distance = 0;  // of the nearest instance, for front-to-back order
 };
 
 class RenderBackend {
@@ -40,7 +63,13 @@ class RenderBackend {
   virtual bool hasContext() const = 0;
   // Size of the window's drawable in pixels.
   virtual void drawableSize(int& width, int& height) = 0;
-  virtual void beginFrame() = 0;
+  virtual void beginFrame(const FrameSetup& frame) = 0;
+  // Depth of the casters into the sun's map and the overhead map of `shadow`.
+  virtual void drawShadowMaps(const ShadowSetup&, const InstanceBatch*, size_t, const std::vector<Mat4>&,
+                              const InstanceBatch*, size_t, const std::vector<Mat4>&) {}
+  // Passes with no target draw into the 3D view; this brings it to the window
+  // (resolving samples or smoothing edges, scaling up) before the overlay.
+  virtual void composeScene() {}
   virtual void drawPass(const RenderPass& pass, const InstanceBatch* batches, size_t batchCount,
                         const std::vector<Mat4>& instances) = 0;
   // Runs of quads sharing a texture are one draw call each; returns the count.

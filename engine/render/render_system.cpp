@@ -1,9 +1,14 @@
 #include "engine/render/render_system.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/log.h"
+#include "engine/core/settings_store.h"
+#include <glm/gtc/matrix_transform.hpp>
 #include "engine/core/small_sort.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -20,6 +25,29 @@ RenderSystem* g_current = nullptr;
 enum { kPreCull, kPreRender, kPostRender };
 
 constexpr float kCoarseBelowPixels = 20;  // radius on screen
+constexpr float kFlatCaster = 0.08f;      // thinner than this (world height) casts no shadow: roads, markings
+constexpr float kSunShadowDistance = 70;  // metres of view the sun's map covers
+constexpr float kOcclusionHalf = 36;      // the overhead map covers this far around the view's focus
+constexpr float kLargeObject = 150;       // radius: ground-sized surfaces draw after what stands on them
+
+double nowSeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// An orthographic view along `dir` of a sphere, snapped to whole texels so the
+// shadow edges stay put while the camera moves.
+Mat4 fittedOrtho(const Vec3& centre, float radius, const Vec3& dir, float behind, int size) {
+  const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+  Mat4 view = glm::lookAt(Vec3(0), dir, up);
+  Vec4 c = view * Vec4(centre, 1);
+  const float texel = 2 * radius / float(size);
+  c.x = std::floor(c.x / texel) * texel;
+  c.y = std::floor(c.y / texel) * texel;
+  const Mat4 proj = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, -c.z - radius - behind,
+                               -c.z + radius);
+  return proj * view;
+}
 
 // The coarse stand-ins of the round primitives, looked up without allocating.
 const std::shared_ptr<const Mesh>* coarseOf(const Mesh* m) {
@@ -56,7 +84,8 @@ void frustumPlanes(const Mat4& m, Vec4 out[6]) {
 }
 }  // namespace
 
-RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend) : backend_(std::move(backend)) {
+RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend)
+    : backend_(std::move(backend)), shadow_(std::make_unique<ShadowSetup>()) {
   backend_->drawableSize(screenW_, screenH_);
   screen::setSize(screenW_, screenH_);
   g_current = this;
@@ -73,7 +102,9 @@ std::unique_ptr<RenderSystem> RenderSystem::create(const RenderOptions& options,
     if (error) *error = why;
     return nullptr;
   }
-  return std::unique_ptr<RenderSystem>(new RenderSystem(std::move(backend)));
+  auto rs = std::unique_ptr<RenderSystem>(new RenderSystem(std::move(backend)));
+  rs->setSettings(options.settings);
+  return rs;
 }
 
 std::unique_ptr<RenderSystem> RenderSystem::createNull(int width, int height) {
@@ -102,8 +133,17 @@ void RenderSystem::render() {
   backend_->drawableSize(screenW_, screenH_);
   screen::setSize(screenW_, screenH_);
   drawing_ = !drawOnlyCaptured_ || captureRequested_ || !screenshotPath_.empty();
-  if (drawing_) backend_->beginFrame();
+  if (drawing_) updateAutoScale();
+  FrameSetup frame;
+  frame.width = screenW_;
+  frame.height = screenH_;
+  frame.sceneWidth = std::max(1, int(std::lround(float(screenW_) * scale_)));
+  frame.sceneHeight = std::max(1, int(std::lround(float(screenH_) * scale_)));
+  frame.msaa = settings_.quality == RenderQuality::High;
+  if (drawing_) backend_->beginFrame(frame);
   building_ = {};
+  shadowsDrawn_ = false;
+  *shadow_ = {};
 
   // World matrices and bounding spheres once per frame, shared by all cameras.
   const auto& renderers = MeshRenderer::all();
@@ -125,6 +165,10 @@ void RenderSystem::render() {
                 sz = glm::length(Vec3(w.matrix[2]));
     const float radius = glm::length(b.extents * Vec3(sx, sy, sz));
     w.sphere = {c, radius};
+    const Material* m = r->material.get();
+    const float height = std::abs(w.matrix[0][1]) * b.extents.x + std::abs(w.matrix[1][1]) * b.extents.y +
+                         std::abs(w.matrix[2][1]) * b.extents.z;
+    w.caster = r->castShadows && height * 2 >= kFlatCaster && !(m && (m->unlit || m->transparent()));
   }
 
   cameras_.assign(Camera::allCameras().begin(), Camera::allCameras().end());
@@ -136,8 +180,8 @@ void RenderSystem::render() {
   if (cameras_.empty()) {
     // Nothing looks at the scene: a black frame, not last frame's leftovers.
     RenderPass pass;
-    pass.viewport = {0, 0, float(screenW_), float(screenH_)};
     pass.clear = CameraClear::SolidColor;
+    pass.viewport = {0, 0, float(frame.sceneWidth), float(frame.sceneHeight)};
     pass.background = Color::black();
     if (drawing_) backend_->drawPass(pass, nullptr, 0, instances_);
   }
@@ -147,15 +191,149 @@ void RenderSystem::render() {
       continue;
     drawCamera(*cam, screenW_, screenH_);
   }
+  if (drawing_) backend_->composeScene();
+}
+
+void RenderSystem::updateAutoScale() {
+  const double now = nowSeconds();
+  const double dt = lastFrameAt_ < 0 ? 0 : now - lastFrameAt_;
+  lastFrameAt_ = now;
+  if (!settings_.autoScale) {
+    scale_ = settings_.renderScale;
+    return;
+  }
+  if (dt <= 0 || dt > 0.5) return;  // first frame or a stall (loading), not the drawing
+  frameTimeAvg_ = frameTimeAvg_ <= 0 ? dt : frameTimeAvg_ * 0.8 + dt * 0.2;
+  if (++framesSinceScale_ < 8) return;
+  // Pixel work goes with the square of the scale: aim a little under budget.
+  float next = scale_;
+  if (frameTimeAvg_ > budget_ * 1.02) {
+    next = scale_ * float(std::sqrt(budget_ * 0.92 / frameTimeAvg_));
+  } else if (frameTimeAvg_ < budget_ * 0.75 && scale_ < settings_.renderScale) {
+    next = scale_ + 0.05f;
+  }
+  next = std::clamp(std::round(next * 40) / 40, 0.5f, std::max(0.5f, settings_.renderScale));
+  if (next != scale_) {
+    scale_ = next;
+    framesSinceScale_ = 0;
+    frameTimeAvg_ = 0;
+  }
+}
+
+void RenderSystem::setSettings(const RenderSettings& s) {
+  settings_ = s;
+  settings_.renderScale = std::clamp(s.renderScale, 0.5f, 1.0f);
+  scale_ = settings_.renderScale;
+  framesSinceScale_ = 0;
+  frameTimeAvg_ = 0;
+}
+
+void RenderSystem::batchCasters(const Vec4 planes[6], std::vector<InstanceBatch>& batches,
+                                std::vector<Mat4>& instances) {
+  casterItems_.clear();
+  for (size_t i = 0; i < world_.size(); ++i) {
+    const World& w = world_[i];
+    if (w.sphere.w < 0 || !w.caster) continue;
+    const Vec4 p(Vec3(w.sphere), 1);
+    bool inside = true;
+    for (int k = 0; k < 6 && inside; ++k) inside = glm::dot(planes[k], p) >= -w.sphere.w;
+    if (!inside) continue;
+    casterItems_.push_back({&worldRenderer_[i]->filter()->mesh, nullptr, unsigned(i), 0, false});
+  }
+  std::sort(casterItems_.begin(), casterItems_.end(),
+            [](const Item& a, const Item& b) { return a.mesh->get() < b.mesh->get(); });
+  instances.resize(casterItems_.size());
+  batches.clear();
+  for (size_t i = 0; i < casterItems_.size(); ++i) {
+    const Item& it = casterItems_[i];
+    instances[i] = world_[it.renderer].matrix;
+    if (!batches.empty() && batches.back().mesh->get() == it.mesh->get()) {
+      ++batches.back().count;
+    } else {
+      batches.push_back({it.mesh, &defaultMaterial(), unsigned(i), 1, false, 0});
+    }
+  }
+}
+
+// Once per frame, for the first camera drawing to the window: the sun's map
+// over the near part of its view, the overhead map around what it looks at.
+void RenderSystem::drawShadows(const Camera& cam) {
+  shadowsDrawn_ = true;
+  ShadowSetup& sh = *shadow_;
+  const bool high = settings_.quality == RenderQuality::High;
+  const Light* light = Light::main();
+  const Mat4 view = cam.worldToCameraMatrix();
+  const Mat4 inv = glm::inverse(cam.projectionMatrix() * view);
+  const Vec3 eye = Vec3(glm::inverse(view)[3]);
+  Vec3 forward = -Vec3(glm::inverse(view)[2]);
+  Vec3 nearC[4], farC[4];
+  for (int i = 0; i < 4; ++i) {
+    const float x = (i & 1) ? 1.f : -1.f, y = (i & 2) ? 1.f : -1.f;
+    Vec4 a = inv * Vec4(x, y, -1, 1), b = inv * Vec4(x, y, 1, 1);
+    nearC[i] = Vec3(a) / a.w;
+    farC[i] = Vec3(b) / b.w;
+  }
+  const float nearD = glm::dot(nearC[0] - eye, forward), farD = glm::dot(farC[0] - eye, forward);
+  if (!(farD > nearD)) return;
+
+  Vec4 planes[6];
+  if (high && light) {
+    const float d = std::min(kSunShadowDistance, farD);
+    const float t = (d - nearD) / (farD - nearD);
+    Vec3 centre(0);
+    Vec3 corners[8];
+    for (int i = 0; i < 4; ++i) {
+      corners[i] = nearC[i];
+      corners[4 + i] = nearC[i] + (farC[i] - nearC[i]) * t;
+    }
+    for (const Vec3& c : corners) centre += c / 8.0f;
+    float radius = 0;
+    for (const Vec3& c : corners) radius = std::max(radius, glm::length(c - centre));
+    radius = std::ceil(radius);
+    sh.sun = true;
+    sh.sunSize = 2048;
+    sh.pcfTaps = 4;
+    sh.sunDistance = d;
+    sh.sunViewProjection = fittedOrtho(centre, radius, light->transform().forward(), 120, sh.sunSize);
+    frustumPlanes(sh.sunViewProjection, planes);
+    batchCasters(planes, sunBatches_, sunInstances_);
+  }
+  // The overhead map centres where the view meets the ground ahead.
+  Vec3 focus = eye + forward * std::min(20.0f, farD);
+  if (forward.y < -0.05f) focus = eye + forward * std::min(std::abs(eye.y / forward.y) * 0.6f, 40.0f);
+  sh.occlusion = true;
+  sh.occlusionSize = high ? 256 : 192;
+  const float top = focus.y + 40;
+  sh.occlusionTop = top;
+  sh.occlusionDepth = 80;
+  const float texel = 2 * kOcclusionHalf / float(sh.occlusionSize);
+  const float cx = std::floor(focus.x / texel) * texel, cz = std::floor(focus.z / texel) * texel;
+  // Looking straight down: x stays x, world +z is up in the map.
+  const Mat4 look = glm::lookAt(Vec3(cx, top, cz), Vec3(cx, top - 1, cz), Vec3(0, 0, 1));
+  sh.occlusionViewProjection =
+      glm::ortho(-kOcclusionHalf, kOcclusionHalf, -kOcclusionHalf, kOcclusionHalf, 0.0f, sh.occlusionDepth) * look;
+  frustumPlanes(sh.occlusionViewProjection, planes);
+  batchCasters(planes, occBatches_, occInstances_);
+  if (drawing_)
+    backend_->drawShadowMaps(sh, sunBatches_.data(), sh.sun ? sunBatches_.size() : 0, sunInstances_,
+                             occBatches_.data(), occBatches_.size(), occInstances_);
 }
 
 void RenderSystem::drawCamera(Camera& cam, int screenW, int screenH) {
   cameraCallbacks(cam, kPreCull);
   const RenderTexture* target = cam.targetTexture.get();
   const int tw = target ? target->width() : screenW, th = target ? target->height() : screenH;
-  const Vec4 px = cam.pixelRect(tw, th);
+  Vec4 px = cam.pixelRect(tw, th);
   if (px.z <= 0 || px.w <= 0) return;
   cam.setAspect(px.z / px.w);
+  if (!target) {
+    // The 3D view is the window at the render scale.
+    const float sx = float(std::max(1, int(std::lround(float(screenW) * scale_)))) / float(screenW);
+    const float sy = float(std::max(1, int(std::lround(float(screenH) * scale_)))) / float(screenH);
+    px = {std::round(px.x * sx), std::round(px.y * sy), std::max(1.0f, std::round(px.z * sx)),
+          std::max(1.0f, std::round(px.w * sy))};
+    if (!shadowsDrawn_) drawShadows(cam);
+  }
 
   RenderPass pass;
   pass.target = target;
@@ -172,6 +350,8 @@ void RenderSystem::drawCamera(Camera& cam, int screenW, int screenH) {
     pass.lightDirection = glm::normalize(Vec3(0.3f, -1, 0.5f));
     pass.lightColor = Color::white();
   }
+  pass.cameraPosition = Vec3(glm::inverse(view)[3]);
+  pass.shadows = !target && shadowsDrawn_;
 
   Vec4 planes[6];
   frustumPlanes(pass.viewProjection, planes);
@@ -193,14 +373,17 @@ void RenderSystem::drawCamera(Camera& cam, int screenW, int screenH) {
     if (w.sphere.w * pixelsPerUnitAtOne < kCoarseBelowPixels * std::max(-vp.z, 1e-3f)) {
       if (const auto* c = coarseOf(mesh->get())) mesh = c;
     }
-    items_.push_back({mesh, m, unsigned(i), -vp.z, m->transparent()});
+    // Ground-sized surfaces go last among the solid ones: what stands on them hides their pixels first.
+    const float distance = -vp.z + (w.sphere.w > kLargeObject ? 1e6f : 0.0f);
+    items_.push_back({mesh, m, unsigned(i), distance, m->transparent()});
   }
-  // Opaque by mesh and material; transparent back to front.
+  // Opaque by mesh and material (nearest first inside a batch); transparent back to front.
   std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
     if (a.transparent != b.transparent) return !a.transparent;
     if (a.transparent) return a.distance > b.distance;
     if (a.mesh->get() != b.mesh->get()) return a.mesh->get() < b.mesh->get();
-    return a.material < b.material;
+    if (a.material != b.material) return a.material < b.material;
+    return a.distance < b.distance;
   });
   instances_.resize(items_.size());
   batches_.clear();
@@ -211,9 +394,13 @@ void RenderSystem::drawCamera(Camera& cam, int screenW, int screenH) {
         batches_.back().transparent == it.transparent) {
       ++batches_.back().count;
     } else {
-      batches_.push_back({it.mesh, it.material, unsigned(i), 1, it.transparent});
+      batches_.push_back({it.mesh, it.material, unsigned(i), 1, it.transparent, it.distance});
     }
   }
+  // Solid batches front to back (their nearest instance), so hidden pixels skip shading.
+  const auto firstTransparent = std::find_if(batches_.begin(), batches_.end(), [](const InstanceBatch& b) { return b.transparent; });
+  std::stable_sort(batches_.begin(), firstTransparent,
+                   [](const InstanceBatch& a, const InstanceBatch& b) { return a.distance < b.distance; });
 
   cameraCallbacks(cam, kPreRender);
   pass.invertCulling = graphics::invertCulling();
@@ -268,6 +455,55 @@ void RenderSystem::requestScreenshot(std::string path) {
 }
 
 void RenderSystem::finish() { backend_->finish(); }
+
+bool RenderSettings::parseQuality(const std::string& text, RenderQuality& out, std::string* error) {
+  if (text == "low" || text == "high") {
+    out = text == "low" ? RenderQuality::Low : RenderQuality::High;
+    return true;
+  }
+  if (error) *error = "render quality must be low or high, not '" + text + "'";
+  return false;
+}
+
+bool RenderSettings::parseScale(const std::string& text, RenderSettings& out, std::string* error) {
+  if (text == "auto") {
+    out.autoScale = true;
+    out.renderScale = 1;
+    return true;
+  }
+  char* end = nullptr;
+  const float v = std::strtof(text.c_str(), &end);
+  if (text.empty() || end != text.c_str() + text.size() || !(v >= 0.5f && v <= 1.0f)) {
+    if (error) *error = "render scale must be auto or a number from 0.5 to 1, not '" + text + "'";
+    return false;
+  }
+  out.autoScale = false;
+  out.renderScale = v;
+  return true;
+}
+
+std::string RenderSettings::scaleText() const {
+  if (autoScale) return "auto";
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%.2f", double(renderScale));
+  return buf;
+}
+
+RenderSettings RenderSettings::load(const SettingsStore& store) {
+  RenderSettings s;
+  std::string error;
+  if (store.hasKey(kQualityKey) && !parseQuality(store.getString(kQualityKey), s.quality, &error))
+    log::error(std::string("settings ") + kQualityKey + ": " + error + "; using high");
+  error.clear();
+  if (store.hasKey(kScaleKey) && !parseScale(store.getString(kScaleKey), s, &error))
+    log::error(std::string("settings ") + kScaleKey + ": " + error + "; using 1");
+  return s;
+}
+
+void RenderSettings::save(SettingsStore& store) const {
+  store.setString(kQualityKey, qualityText());
+  store.setString(kScaleKey, scaleText());
+}
 
 void RenderSystem::setFullscreen(bool on) { backend_->setFullscreen(on); }
 bool RenderSystem::fullscreen() const { return backend_->fullscreen(); }

@@ -15,7 +15,15 @@
 // the GUI pass, then the debug overlay); endOfFrame takes a requested capture
 // or screenshot and presents.
 //
-// Sections: creation; overlay; capture; stats; window.
+// Light: the first Light is the sun, with a shadow map fitted to the main
+// camera's near view (high quality) and an overhead occlusion map around what
+// it looks at (soft contact shadows under machines, both qualities); the sky
+// is drawn after the solid objects and distant surfaces fade into its haze.
+// Cameras drawing to the window draw into the 3D view at the render scale,
+// which is then brought to the window (4x multisampling on high quality, FXAA
+// on low) before the overlay, which is always at full resolution.
+//
+// Sections: creation; quality; overlay; capture; stats; window.
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,11 +34,35 @@
 
 namespace yw {
 
+class SettingsStore;
+
+enum class RenderQuality { Low, High };
+
+struct RenderSettings {
+  RenderQuality quality = RenderQuality::High;
+  float renderScale = 1;   // share of the window's pixels per axis for the 3D view, 0.5..1
+  bool autoScale = false;  // lower the scale when frames go over budget, raise it again when they are quick
+
+  // The settings store's keys (strings: "low"/"high", "auto" or a scale).
+  static constexpr const char* kQualityKey = "render.quality";
+  static constexpr const char* kScaleKey = "render.scale";
+  // "low"/"high"; false (and `error` set) for anything else.
+  static bool parseQuality(const std::string& text, RenderQuality& out, std::string* error = nullptr);
+  // "auto" or a number in 0.5..1; false (and `error` set) for anything else.
+  static bool parseScale(const std::string& text, RenderSettings& out, std::string* error = nullptr);
+  std::string qualityText() const { return quality == RenderQuality::Low ? "low" : "high"; }
+  std::string scaleText() const;
+  // Stored values that do not parse are reported once and the default kept.
+  static RenderSettings load(const SettingsStore& store);
+  void save(SettingsStore& store) const;
+};
+
 class RenderBackend;
 class Camera;
 class Mesh;
 class MeshRenderer;
 struct InstanceBatch;
+struct ShadowSetup;
 
 struct RenderOptions {
   bool headless = true;  // offscreen (SDL_VIDEODRIVER=offscreen) or a window
@@ -38,6 +70,7 @@ struct RenderOptions {
   std::string title = "Yardworks";
   bool vsync = true;
   bool resizable = true;
+  RenderSettings settings;
 };
 
 enum class OverlayLayer { Canvas = 0, Gui = 1, Debug = 2 };
@@ -67,6 +100,14 @@ class RenderSystem : public Subsystem {
   void render() override;
   void renderOverlay() override;
   void endOfFrame() override;
+
+  // ---- quality
+  void setSettings(const RenderSettings& s);
+  const RenderSettings& settings() const { return settings_; }
+  // The scale the 3D view was last drawn at (follows the frame time when automatic).
+  float currentRenderScale() const { return scale_; }
+  // Frame time the automatic scale aims under (default 1/60 s).
+  void setFrameBudget(float seconds) { budget_ = seconds; }
 
   // ---- overlay: quads in window pixels, drawn in the order added within a layer.
   void addOverlayQuad(OverlayLayer layer, const OverlayQuad& quad);
@@ -107,8 +148,12 @@ class RenderSystem : public Subsystem {
   struct World {
     Mat4 matrix;
     Vec4 sphere;  // centre, radius
+    bool caster;  // casts shadows: not flat, not see-through, not unlit
   };
   void drawCamera(Camera& cam, int screenW, int screenH);
+  void drawShadows(const Camera& cam);
+  void batchCasters(const Vec4 planes[6], std::vector<InstanceBatch>& batches, std::vector<Mat4>& instances);
+  void updateAutoScale();
   static void cameraCallbacks(Camera& cam, int which);
 
   std::unique_ptr<RenderBackend> backend_;
@@ -122,6 +167,15 @@ class RenderSystem : public Subsystem {
   std::vector<OverlayQuad> overlayAll_;
   RenderStats stats_, building_;
   int screenW_ = 1280, screenH_ = 720;
+  RenderSettings settings_;
+  float scale_ = 1, budget_ = 1.0f / 60;
+  double lastFrameAt_ = -1, frameTimeAvg_ = 0;
+  int framesSinceScale_ = 0;
+  bool shadowsDrawn_ = false;
+  std::unique_ptr<ShadowSetup> shadow_;  // set each frame
+  std::vector<Item> casterItems_;
+  std::vector<InstanceBatch> sunBatches_, occBatches_;
+  std::vector<Mat4> sunInstances_, occInstances_;
 
   bool captureRequested_ = false;
   std::vector<unsigned char> capture_;

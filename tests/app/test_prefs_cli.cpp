@@ -146,7 +146,9 @@ TEST_F(PrefsCommand, UnknownKeysWrongTypesAndOutOfRangeValuesAreRefusedUnlessFor
     const Result r = run(c.args);
     EXPECT_EQ(r.code, c.code);
     EXPECT_EQ(r.err, c.err);
-    if (c.args[1] != "--force") EXPECT_EQ(store()->hasKey(c.args[1]), c.code == 0);
+    if (c.args[1] != "--force") {
+      EXPECT_EQ(store()->hasKey(c.args[1]), c.code == 0);
+    }
   }
   EXPECT_EQ(store()->getInt("CurrentLevl"), 3);
   EXPECT_EQ(store()->getString("Nickname"), "Bo");
