@@ -7,8 +7,8 @@
 #include "game/ads/AdmobGA_Helper.h"
 #include "game/ads/Constantss.h"
 #include "game/ads/Logging.h"
-#include "game/menus/ProgressKeys.h"
-#include "game/menus/YardworksMainMenu.h"
+#include "game/ads/RewardedLevelEvent.h"
+#include "game/core/ProgressKeys.h"
 #include "packages/ads_sdk/mobile_ads.h"
 
 using yw::ads::AdRequest;
@@ -546,14 +546,10 @@ void AdmobAdsManager::GiveCoin() { yw::prefs().setInt(kCoinsKey, yw::prefs().get
 void AdmobAdsManager::Givelevel() {
   const int level = yw::prefs().getInt(kLevelsUnlockedKey) + 1;
   yw::prefs().setInt(kLevelsUnlockedKey, level);
-  // The reward can arrive in a scene without the construction-site menu (the key alone is enough there).
-  yw::YardworksMainMenu* menu = yw::YardworksMainMenu::instance;
-  if (!menu) {
+  // The construction-site menu, when there is one, shows the new level; the
+  // reward can arrive in a scene without it (the key alone is enough there).
+  if (!yw::RewardedLevelEvent::Raise(level))
     Logging::Log("Givelevel: no construction-site menu; lock step for level " + std::to_string(level) + " skipped");
-    return;
-  }
-  menu->HideLevelLock(level);
-  menu->LevelsCheck();
 }
 
 // ---- rewarded interstitial -------------------------------------------------------------
