@@ -32,14 +32,16 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/ui_system.h"
+#include "game/core/SceneIds.h"
 
 namespace app {
 namespace {
 
-// The start-up scene: splash or consent, then the menu.
-constexpr const char* kDefaultScene = "0";
-// What the menus load for a level.
-constexpr const char* kMissionScene = "2";
+// Without --scene: the start-up scene (splash or consent, then the menu); with
+// --level the mission scene, which the menus load for a level. By build index,
+// as the menus load them, so a test's stand-in at that index is used.
+const std::string kDefaultScene = std::to_string(yw::SceneIds::Startup.index);
+const std::string kMissionScene = std::to_string(yw::SceneIds::GamePlay.index);
 
 // The scene to start: a build index or a name; empty when neither is known.
 std::string resolveScene(const yw::Engine& engine, const std::string& wanted) {

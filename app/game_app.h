@@ -15,7 +15,7 @@ namespace app {
 // What tests put in place of the game's own pieces.
 struct RunHooks {
   // Called after the game's scenes are registered: may add or replace some
-  // (a stand-in for build index 2).
+  // (a stand-in for the mission scene).
   std::function<void(yw::Engine&)> registerScenes;
   // The level files' folder; empty: the content's (content::levelsDir()).
   std::string levelsDir;

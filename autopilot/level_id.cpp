@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "engine/core/settings_store.h"
-#include "game/menus/ProgressKeys.h"
+#include "game/core/ProgressKeys.h"
 
 namespace autopilot {
 

@@ -9,6 +9,7 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/ui_system.h"
+#include "game/core/SceneIds.h"
 #include "game/machines/ExcavatorController.h"
 
 using namespace yw;
@@ -71,8 +72,8 @@ void yardFrame(benchmark::State& state, bool draw) {
     drawn = static_cast<RenderSystem*>(engine.addSubsystem(std::move(rs)));
   }
   UISystem::install(engine);
-  engine.addSandboxScene("yard", content::buildYardScene);
-  engine.loadSceneNow("yard");
+  engine.addSandboxScene(yw::SceneIds::Yard, content::buildYardScene);
+  engine.loadSceneNow(yw::SceneIds::Yard);
   engine.frame(0.02f);
   auto* ctl = ExcavatorController::excavat_Instance;
   int n = 0;

@@ -10,7 +10,8 @@
 #include "engine/render/render_system.h"
 #include "engine/scene/engine.h"
 #include "engine/ui/ui_system.h"
-#include "game/menus/ProgressKeys.h"
+#include "game/core/ProgressKeys.h"
+#include "game/core/SceneIds.h"
 
 using namespace yw;
 
@@ -42,7 +43,7 @@ void missionFrame(benchmark::State& state, bool draw) {
   }
   UISystem::install(engine);
   content::registerScenes(engine);
-  engine.loadSceneNow("Yardworks_GamePlay");
+  engine.loadSceneNow(yw::SceneIds::GamePlay.name);
   input.keyEvent(input::keyCode("up"), true);
   input.keyEvent(input::keyCode("right"), true);
   for (int i = 0; i < 300; ++i) engine.frame(0.02f);  // warm: the truck is rolling, buffers at size

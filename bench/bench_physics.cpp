@@ -17,7 +17,7 @@
 
 #include "bench/bench_trucks.h"
 #include "bench/peer_scene.h"
-#include "engine/physics/bullet_access.h"
+#include "engine/physics/private/bullet_access.h"
 #include "packages/vehicles/wheel_rig.h"
 
 namespace {

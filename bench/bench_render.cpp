@@ -16,7 +16,7 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/ui_system.h"
-#include "game/menus/ProgressKeys.h"
+#include "game/core/ProgressKeys.h"
 
 using namespace yw;
 

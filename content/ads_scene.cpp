@@ -18,7 +18,7 @@
 #include "game/ads/AdmobId.h"
 #include "game/ads/BannerAdz.h"
 #include "game/ads/ShowMediumRectangle.h"
-#include "game/menus/ProgressKeys.h"
+#include "game/core/ProgressKeys.h"
 
 using namespace yw;
 

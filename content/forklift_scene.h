@@ -7,7 +7,7 @@
 // Keys: Page Up / Page Down lift and lower, E spreads, Q squeezes while held,
 // C cycles the camera view (chase, fork view from the seat, top).
 #include "engine/scene/component.h"
-#include "game/machines/ForkSoundSource.h"
+#include "game/core/ForkSoundSource.h"
 
 namespace yw {
 class ForkController;

@@ -1,6 +1,6 @@
 #pragma once
 // Build index 3, the intro: two short camera shots over the yard (6 s, then
-// 3.5 s), after which the Cutsene sequencer loads "Yardworks_GamePlay".
+// 3.5 s), after which the Cutsene sequencer loads the mission scene.
 #include "engine/scene/scene.h"
 
 namespace content {

@@ -1,5 +1,5 @@
 #pragma once
-// "Yardworks_Menu" (build index 1): the construction-site menu on one canvas.
+// The menu scene (SceneIds::Menu): the construction-site menu on one canvas.
 // Title panel (play, store links, exit, steering choice), mode panel (three
 // modes and four coming-soon placeholders), level panel (23 level entries
 // with lock pictures and the newest-level marker, the level ad offer) and,

@@ -1,5 +1,5 @@
 #pragma once
-// The mission scene "Yardworks_GamePlay" (build index 2): every machine and
+// The mission scene (SceneIds::GamePlay): every machine and
 // every level object at once, in two groups that ExcavatorManagerYardworks
 // switches by "GameMode":
 //

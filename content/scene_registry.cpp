@@ -1,5 +1,7 @@
 #include "content/scene_registry.h"
 
+#include <utility>
+
 #include "content/ads_scene.h"
 #include "content/demo_scene.h"
 #include "content/dig_scene.h"
@@ -18,28 +20,33 @@
 #include "content/yard_scene.h"
 
 #include "engine/scene/engine.h"
+#include "game/core/SceneIds.h"
 
 namespace content {
 
 void registerScenes(yw::Engine& engine) {
+  namespace S = yw::SceneIds;
   // Build list. Each builder fills a fresh scene.
-  engine.setBuildScene(0, "Yardworks_Startup", content::buildStartupScene);
-  engine.setBuildScene(1, "Yardworks_Menu", content::buildMenuScene);
-  engine.setBuildScene(2, "Yardworks_GamePlay", content::buildMissionScene);
-  engine.setBuildScene(3, "Yardworks_Intro", content::buildIntroScene);
+  const auto build = [&](const S::BuildScene& scene, yw::SceneBuilder builder) {
+    engine.setBuildScene(scene.index, scene.name, std::move(builder));
+  };
+  build(S::Startup, content::buildStartupScene);
+  build(S::Menu, content::buildMenuScene);
+  build(S::GamePlay, content::buildMissionScene);
+  build(S::Intro, content::buildIntroScene);
   // Sandboxes (not in the build list); one line each.
-  engine.addSandboxScene("rig", content::RigScene::build);
-  engine.addSandboxScene("yard", content::buildYardScene);
-  engine.addSandboxScene("levers", content::buildLeversScene);
-  engine.addSandboxScene("demo", content::buildDemoScene);
-  engine.addSandboxScene("ads", content::buildAdsScene);
-  engine.addSandboxScene("forklift", content::buildForkliftScene);
-  engine.addSandboxScene("missions", content::buildMissionsScene);
-  engine.addSandboxScene("dig", content::buildDigScene);
-  engine.addSandboxScene("ingame", content::buildInGameSandbox);
-  engine.addSandboxScene("showroom", content::buildShowroomScene);
-  engine.addSandboxScene("site", content::buildSiteScene);
-  engine.addSandboxScene("machines", content::buildMachinesScene);
+  engine.addSandboxScene(S::Rig, content::RigScene::build);
+  engine.addSandboxScene(S::Yard, content::buildYardScene);
+  engine.addSandboxScene(S::Levers, content::buildLeversScene);
+  engine.addSandboxScene(S::Demo, content::buildDemoScene);
+  engine.addSandboxScene(S::Ads, content::buildAdsScene);
+  engine.addSandboxScene(S::Forklift, content::buildForkliftScene);
+  engine.addSandboxScene(S::Missions, content::buildMissionsScene);
+  engine.addSandboxScene(S::Dig, content::buildDigScene);
+  engine.addSandboxScene(S::InGame, content::buildInGameSandbox);
+  engine.addSandboxScene(S::Showroom, content::buildShowroomScene);
+  engine.addSandboxScene(S::Site, content::buildSiteScene);
+  engine.addSandboxScene(S::Machines, content::buildMachinesScene);
 }
 
 }  // namespace content

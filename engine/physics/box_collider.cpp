@@ -1,6 +1,6 @@
 #include "engine/physics/box_collider.h"
 
-#include "engine/physics/mesh_bounds.h"
+#include "engine/physics/mesh_shape.h"
 #include "engine/scene/game_object.h"
 
 namespace yw {

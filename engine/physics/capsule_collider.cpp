@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/physics/mesh_bounds.h"
+#include "engine/physics/mesh_shape.h"
 #include "engine/scene/game_object.h"
 
 namespace yw {

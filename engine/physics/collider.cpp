@@ -1,7 +1,7 @@
 #include "engine/physics/collider.h"
 
 #include "engine/physics/collision.h"
-#include "engine/physics/physics_impl.h"
+#include "engine/physics/private/physics_impl.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/game_object.h"
 

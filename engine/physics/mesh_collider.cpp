@@ -1,29 +1,22 @@
 #include "engine/physics/mesh_collider.h"
 
 #include "engine/core/log.h"
-#include "engine/render/mesh.h"
 #include "engine/scene/game_object.h"
 
 namespace yw {
 
 void MeshCollider::fitToMesh() const {
-  if (!mesh_) {
-    const MeshFilter* f = gameObject().getComponent<MeshFilter>();
-    if (f) mesh_ = f->mesh;
-  }
+  if (!mesh_) mesh_ = meshShapeOf(gameObject());
   points_.clear();
-  if (mesh_) {
-    points_.reserve(mesh_->vertices.size());
-    for (const Vertex& v : mesh_->vertices) points_.push_back(v.position);
-  }
+  if (mesh_) mesh_->appendShapePoints(points_);
 }
 
-std::shared_ptr<const Mesh> MeshCollider::mesh() const {
+std::shared_ptr<const MeshShape> MeshCollider::mesh() const {
   ensureFitted();
   return mesh_;
 }
 
-void MeshCollider::setMesh(std::shared_ptr<const Mesh> m) {
+void MeshCollider::setMesh(std::shared_ptr<const MeshShape> m) {
   mesh_ = std::move(m);
   fitted_ = false;
   warned_ = false;

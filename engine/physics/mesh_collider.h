@@ -5,21 +5,20 @@
 #include <memory>
 
 #include "engine/physics/collider.h"
+#include "engine/physics/mesh_shape.h"
 
 namespace yw {
 
-class Mesh;
-
 class MeshCollider : public Collider {
  public:
-  std::shared_ptr<const Mesh> mesh() const;
-  void setMesh(std::shared_ptr<const Mesh> m);
+  std::shared_ptr<const MeshShape> mesh() const;
+  void setMesh(std::shared_ptr<const MeshShape> m);
   ColliderShape shape() const override;
 
  private:
   void fitToMesh() const override;
   mutable bool warned_ = false;
-  mutable std::shared_ptr<const Mesh> mesh_;
+  mutable std::shared_ptr<const MeshShape> mesh_;
   mutable std::vector<Vec3> points_;
 };
 

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "engine/physics/bullet_access.h"
+#include "engine/physics/private/bullet_access.h"
 #include "engine/physics/collision.h"
-#include "engine/physics/physics_impl.h"
+#include "engine/physics/private/physics_impl.h"
 #include "engine/scene/game_object.h"
 
 namespace yw {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/physics/bullet_access.h"
+#include "engine/physics/private/bullet_access.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"

@@ -1,8 +1,8 @@
 #include "engine/physics/rigidbody.h"
 
 #include "engine/core/log.h"
-#include "engine/physics/bullet_access.h"
-#include "engine/physics/physics_impl.h"
+#include "engine/physics/private/bullet_access.h"
+#include "engine/physics/private/physics_impl.h"
 #include "engine/scene/game_object.h"
 
 namespace yw {

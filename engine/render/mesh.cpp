@@ -9,6 +9,22 @@ namespace yw {
 
 Bounds Mesh::bounds() const { return bounds_; }
 
+Bounds Mesh::shapeBounds() const {
+  if (bounds_.extents != Vec3(0) || vertices.empty()) return bounds_;
+  // Bounds never computed for this mesh: derive them from the vertices.
+  Vec3 lo = vertices[0].position, hi = lo;
+  for (const Vertex& v : vertices) {
+    lo = glm::min(lo, v.position);
+    hi = glm::max(hi, v.position);
+  }
+  return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+}
+
+void Mesh::appendShapePoints(std::vector<Vec3>& out) const {
+  out.reserve(out.size() + vertices.size());
+  for (const Vertex& v : vertices) out.push_back(v.position);
+}
+
 void Mesh::recalculateBounds() {
   if (vertices.empty()) {
     bounds_ = {};

@@ -5,20 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/bounds.h"
 #include "engine/core/math.h"
+#include "engine/physics/mesh_shape.h"
 #include "engine/scene/component.h"
 
 namespace yw {
 
 class Material;
-
-struct Bounds {
-  Vec3 center{0, 0, 0};
-  Vec3 extents{0, 0, 0};  // half sizes
-  Vec3 size() const { return extents * 2.0f; }
-  Vec3 min() const { return center - extents; }
-  Vec3 max() const { return center + extents; }
-};
 
 struct Vertex {
   Vec3 position;
@@ -26,7 +20,8 @@ struct Vertex {
   Vec2 uv;
 };
 
-class Mesh {
+// A MeshShape too: the colliders that fit themselves read its bounds and points.
+class Mesh : public MeshShape {
  public:
   std::string name;
   std::vector<Vertex> vertices;
@@ -35,6 +30,8 @@ class Mesh {
   // Local bounds of the vertices.
   Bounds bounds() const;
   void recalculateBounds();
+  Bounds shapeBounds() const override;
+  void appendShapePoints(std::vector<Vec3>& out) const override;
 
   // Unit primitives centred on the origin: cube 1x1x1, cylinder of height 2
   // and radius 0.5 along y, sphere of radius 0.5, plane 10x10 in xz facing +y,
@@ -55,9 +52,10 @@ class Mesh {
   Bounds bounds_;
 };
 
-class MeshFilter : public Component {
+class MeshFilter : public Component, public MeshShapeSource {
  public:
   std::shared_ptr<const Mesh> mesh;
+  std::shared_ptr<const MeshShape> meshShape() const override { return mesh; }
 };
 
 class MeshRenderer : public Component {

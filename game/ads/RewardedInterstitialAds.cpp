@@ -5,7 +5,7 @@
 #include "game/ads/AdmobGA_Helper.h"
 #include "game/ads/Constantss.h"
 #include "game/ads/Logging.h"
-#include "game/menus/ProgressKeys.h"
+#include "game/core/ProgressKeys.h"
 #include "packages/ads_sdk/main_thread_queue.h"
 
 namespace yw {

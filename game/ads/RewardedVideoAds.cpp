@@ -5,8 +5,8 @@
 #include "game/ads/AdmobAdsManager.h"
 #include "game/ads/AdmobGA_Helper.h"
 #include "game/ads/Logging.h"
-#include "game/menus/ProgressKeys.h"
-#include "game/menus/YardworksMainMenu.h"
+#include "game/ads/RewardedLevelEvent.h"
+#include "game/core/ProgressKeys.h"
 
 namespace yw {
 
@@ -125,14 +125,10 @@ void M::GiveCoin() { prefs().setInt(ProgressKeys::coinsreward, prefs().getInt(Pr
 void M::Givelevel() {
   const int level = prefs().getInt(ProgressKeys::LevelsUnlocked) + 1;
   prefs().setInt(ProgressKeys::LevelsUnlocked, level);
-  // The reward can arrive in a scene without the construction-site menu (the key alone is enough there).
-  YardworksMainMenu* menu = YardworksMainMenu::instance;
-  if (!menu) {
+  // The construction-site menu, when there is one, shows the new level; the
+  // reward can arrive in a scene without it (the key alone is enough there).
+  if (!RewardedLevelEvent::Raise(level))
     Logging::Log("Givelevel: no construction-site menu; lock step for level " + std::to_string(level) + " skipped");
-    return;
-  }
-  menu->HideLevelLock(level);
-  menu->LevelsCheck();
 }
 
 }  // namespace yw

@@ -7,9 +7,9 @@
 #include "engine/core/settings_store.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/game_object.h"
+#include "game/core/ProgressKeys.h"
 #include "game/core/SceneRefs.h"
 #include "game/forklift/YardworksLifterManager.h"
-#include "game/menus/ProgressKeys.h"
 
 namespace yw {
 

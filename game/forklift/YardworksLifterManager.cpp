@@ -9,9 +9,9 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/game_object.h"
 #include "game/core/MissionHost.h"
+#include "game/core/ProgressKeys.h"
 #include "game/core/SceneRefs.h"
 #include "game/machines/ForkController.h"
-#include "game/menus/ProgressKeys.h"
 #include "packages/vehicles/vehicle_controller.h"
 #include "packages/vehicles/vehicle_scene_manager.h"
 

@@ -11,7 +11,7 @@
 // Driving the forklift belongs to the vehicle package.
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
-#include "game/machines/ForkSoundSource.h"
+#include "game/core/ForkSoundSource.h"
 
 namespace yw {
 

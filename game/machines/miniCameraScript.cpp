@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/settings_store.h"
 #include "engine/scene/game_object.h"
-#include "game/menus/ProgressKeys.h"
+#include "game/core/ProgressKeys.h"
 
 namespace yw {
 

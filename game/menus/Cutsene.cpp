@@ -2,6 +2,7 @@
 
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
+#include "game/core/SceneIds.h"
 #include "game/menus/ShowField.h"
 
 namespace yw {
@@ -24,6 +25,6 @@ void Cutsene::portiontwo() {
   invoke("cutsceneoff", 3.5f);
 }
 
-void Cutsene::cutsceneoff() { Engine::current().loadScene("Yardworks_GamePlay"); }
+void Cutsene::cutsceneoff() { Engine::current().loadScene(SceneIds::GamePlay.name); }
 
 }  // namespace yw

@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/settings_store.h"
-#include "game/menus/ProgressKeys.h"
+#include "game/core/ProgressKeys.h"
 
 namespace yw {
 

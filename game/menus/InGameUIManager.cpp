@@ -8,7 +8,7 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
 #include "game/core/MissionHost.h"
-#include "game/menus/ProgressKeys.h"
+#include "game/core/ProgressKeys.h"
 #include "game/menus/ShowField.h"
 #include "packages/vehicles/vehicle_controller.h"
 #include "packages/vehicles/vehicle_settings.h"

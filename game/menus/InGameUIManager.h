@@ -11,7 +11,7 @@
 
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
-#include "game/machines/ForkSoundSource.h"
+#include "game/core/ForkSoundSource.h"
 
 namespace yw {
 

@@ -9,8 +9,8 @@
 #include "engine/core/settings_store.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
-#include "game/menus/ProgressKeys.h"
-#include "game/menus/ProgressRules.h"
+#include "game/core/ProgressKeys.h"
+#include "game/core/ProgressRules.h"
 #include "packages/vehicles/vehicle_settings.h"
 
 namespace yw {

@@ -5,13 +5,13 @@
 #include "engine/core/settings_store.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
-#include "game/menus/ProgressKeys.h"
-#include "game/menus/ProgressRules.h"
+#include "game/core/ProgressKeys.h"
+#include "game/core/ProgressRules.h"
+#include "game/core/SceneIds.h"
 
 namespace yw {
 
 namespace {
-constexpr int kIntroScene = 3;
 constexpr int kLastLevelOfFirstPage = 10;
 }  // namespace
 
@@ -73,9 +73,9 @@ void MainMenu::CrossPromotionButton() {
 
 void MainMenu::loadLevelScene(int number) {
   if (number <= 2)
-    Engine::current().loadSceneAsync(kIntroScene);
+    Engine::current().loadSceneAsync(SceneIds::Intro.index);
   else
-    Engine::current().loadScene(kIntroScene);
+    Engine::current().loadScene(SceneIds::Intro.index);
 }
 
 }  // namespace yw

@@ -1,7 +1,7 @@
 #pragma once
 // The excavator menu: title, mode choice and two pages of level buttons. It
 // writes the chosen mode and level into the progress keys and loads the intro
-// scene (build index 3), which leads into the mission scene.
+// scene (SceneIds::Intro), which leads into the mission scene.
 #include <string>
 
 #include "game/menus/LevelMenuBase.h"

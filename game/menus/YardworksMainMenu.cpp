@@ -6,20 +6,21 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
 #include "game/ads/AdmobAdsManager.h"
-#include "game/menus/ProgressKeys.h"
-#include "game/menus/ProgressRules.h"
+#include "game/ads/RewardedLevelEvent.h"
+#include "game/core/ProgressKeys.h"
+#include "game/core/ProgressRules.h"
+#include "game/core/SceneIds.h"
 
 namespace yw {
 
 YardworksMainMenu* YardworksMainMenu::instance = nullptr;
 
-namespace {
-constexpr int kIntroScene = 3;
-constexpr int kMissionScene = 2;
-}  // namespace
-
 void YardworksMainMenu::onStart() {
   instance = this;
+  RewardedLevelEvent::Subscribe(this, [this](int level) {
+    HideLevelLock(level);
+    LevelsCheck();
+  });
   using namespace ProgressKeys;
   ProgressRules::writeDefaultIfAbsent(ExcavatorLevel);
   ProgressRules::writeDefaultIfAbsent(LevelsUnlockedManual);
@@ -32,6 +33,7 @@ void YardworksMainMenu::onDisable() { cancelInvoke(); }
 
 void YardworksMainMenu::onDestroy() {
   if (instance == this) instance = nullptr;
+  RewardedLevelEvent::Unsubscribe(this);
 }
 
 void YardworksMainMenu::showNewestLevelMarker() {
@@ -94,11 +96,11 @@ void YardworksMainMenu::levelreward() {
 void YardworksMainMenu::loadLevelScene(int number) {
   Engine& engine = Engine::current();
   if (number == 1)
-    engine.loadSceneAsync(kIntroScene);
+    engine.loadSceneAsync(SceneIds::Intro.index);
   else if (number == 2)
-    engine.loadSceneAsync(kMissionScene);
+    engine.loadSceneAsync(SceneIds::GamePlay.index);
   else
-    engine.loadScene(kMissionScene);
+    engine.loadScene(SceneIds::GamePlay.index);
 }
 
 }  // namespace yw

@@ -1,8 +1,8 @@
 #pragma once
-// The construction-site menu of "Yardworks_Menu": title, mode choice and one
+// The construction-site menu of the menu scene: title, mode choice and one
 // page of level buttons, store links, and two rewarded-ad offers (500 coins,
 // one more unlocked construction-site level). Level 1 goes through the intro
-// scene (build index 3); every other level loads the mission scene (2).
+// scene (SceneIds::Intro); every other level loads the mission scene (GamePlay).
 #include <string>
 
 #include "game/menus/LevelMenuBase.h"

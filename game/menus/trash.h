@@ -1,5 +1,5 @@
 #pragma once
-// A way back to the menu: play() loads "Yardworks_Menu".
+// A way back to the menu: play() loads the menu scene (SceneIds::Menu).
 #include "engine/scene/component.h"
 
 namespace yw {

@@ -4,8 +4,8 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/game_object.h"
-#include "game/menus/ProgressKeys.h"
 #include "game/core/MissionHost.h"
+#include "game/core/ProgressKeys.h"
 #include "game/core/SceneRefs.h"
 #include "packages/vehicles/vehicle_controller.h"
 

@@ -1,8 +1,8 @@
 #include "game/missions/ExcavatorManagerYardworks.h"
 
 #include "engine/core/settings_store.h"
+#include "game/core/ProgressKeys.h"
 #include "game/core/SceneRefs.h"
-#include "game/menus/ProgressKeys.h"
 #include "game/missions/MachinePaint.h"
 
 namespace yw {

@@ -4,8 +4,8 @@
 #include "engine/core/settings_store.h"
 #include "engine/physics/rigidbody.h"
 #include "game/core/MissionHost.h"
-#include "game/menus/ProgressKeys.h"
-#include "game/menus/ProgressRules.h"
+#include "game/core/ProgressKeys.h"
+#include "game/core/ProgressRules.h"
 #include "packages/vehicles/vehicle_controller.h"
 
 namespace yw {

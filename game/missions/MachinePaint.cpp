@@ -7,8 +7,8 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/scene/game_object.h"
+#include "game/core/ProgressKeys.h"
 #include "game/core/SceneRefs.h"
-#include "game/menus/ProgressKeys.h"
 
 namespace yw {
 

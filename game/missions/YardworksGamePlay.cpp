@@ -14,13 +14,14 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/text.h"
+#include "game/core/ProgressKeys.h"
+#include "game/core/ProgressRules.h"
+#include "game/core/SceneIds.h"
 #include "game/core/SceneRefs.h"
 #include "game/machines/BulldozerControl.h"
 #include "game/machines/ForkController.h"
 #include "game/menus/InGameUIManager.h"
 #include "game/menus/LevelTimer.h"
-#include "game/menus/ProgressKeys.h"
-#include "game/menus/ProgressRules.h"
 #include "game/missions/MachineState.h"
 #include "game/startup/FirebaseHandler.h"
 #include "packages/vehicles/chase_camera.h"
@@ -32,7 +33,6 @@ namespace yw {
 namespace {
 
 constexpr const char* kName = "YardworksGamePlay";
-constexpr const char* kMenuSceneName = "Yardworks_Menu";
 constexpr Vec3 kDuplicateOnTruckLevel17{0.01f, 1.13f, -9.76f};
 
 using Self = YardworksGamePlay;
@@ -626,7 +626,7 @@ void YardworksGamePlay::SetCamback() {
 void YardworksGamePlay::Reset() {
   clickSound();
   time::setTimeScale(1);
-  Engine::current().loadScene(kMenuScene);
+  Engine::current().loadScene(SceneIds::Menu.index);
 }
 
 void YardworksGamePlay::Next() {
@@ -635,7 +635,7 @@ void YardworksGamePlay::Next() {
   AudioListener::setVolume(1);
   isCompleted = false;
   const bool menuFirst = ProgressRules::switchModeAfterLastLevel();
-  if (menuFirst) Engine::current().loadScene(kMenuSceneName);
+  if (menuFirst) Engine::current().loadScene(SceneIds::Menu.name);
   // After the construction site is finished the excavator keys take over:
   // an automatic level 10 has no set-up, so it becomes manual level 10 in
   // that case too.

@@ -47,7 +47,6 @@ class YardworksGamePlay : public Component, public MissionHost::Construction {
 
   static YardworksGamePlay* gm_Instance;
 
-  static constexpr int kMenuScene = 1;
   static constexpr float kCompletionDelay = 4.0f;  // scaled seconds from MissionComplete to the panel
   static constexpr float kUnloadTime = 2.4f;       // seconds the door and the body each take to turn
 

@@ -8,9 +8,10 @@
 #include "engine/render/mesh.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
-#include "game/menus/ProgressKeys.h"
-#include "game/missions/MachinePaint.h"
+#include "game/core/ProgressKeys.h"
+#include "game/core/SceneIds.h"
 #include "game/core/SceneRefs.h"
+#include "game/missions/MachinePaint.h"
 
 namespace yw {
 
@@ -35,8 +36,8 @@ void YardworksPlayerManager::ForkBtn() { show(Machine::Fork); }
 void YardworksPlayerManager::ExcavatBtn() { show(Machine::Excavator); }
 void YardworksPlayerManager::TruckBtn() { show(Machine::Truck); }
 
-void YardworksPlayerManager::PlayBtn() { Engine::current().loadScene(kIntroScene); }
-void YardworksPlayerManager::BackBtn() { Engine::current().loadScene(kMenuScene); }
+void YardworksPlayerManager::PlayBtn() { Engine::current().loadScene(SceneIds::Intro.index); }
+void YardworksPlayerManager::BackBtn() { Engine::current().loadScene(SceneIds::Menu.index); }
 
 void YardworksPlayerManager::show(Machine m) {
   // Models first, then highlights, so exactly one of each stays visible.

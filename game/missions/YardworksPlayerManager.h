@@ -50,9 +50,6 @@ class YardworksPlayerManager : public Component, public MachinePaints {
   GameObject* selectTruck = nullptr;
   GameObject* selecttractor = nullptr;
 
-  static constexpr int kIntroScene = 3;
-  static constexpr int kMenuScene = 1;
-
   // Button handlers.
   void TractorBtn();
   void ForkBtn();

@@ -12,7 +12,8 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/image.h"
-#include "game/menus/ProgressKeys.h"
+#include "game/core/ProgressKeys.h"
+#include "game/core/SceneIds.h"
 
 namespace yw {
 
@@ -163,7 +164,7 @@ void AdsConsentFirstController::MoreApps() {
 
 Routine AdsConsentFirstController::WaitForMainMenu() {
   co_await seconds(kMenuDelay);
-  Engine::current().loadScene(kMenuScene);
+  Engine::current().loadScene(SceneIds::Menu.index);
 }
 
 }  // namespace yw

@@ -1,6 +1,6 @@
 #pragma once
 // The start-up scene: a splash picture and, until the player confirms it, a
-// two-screen advertising-consent dialog; then the main menu (build index 1).
+// two-screen advertising-consent dialog; then the main menu (SceneIds::Menu).
 // Pictures come from the persistent data folder, named after the "GameId"
 // key; a missing or unreadable one is logged and its object keeps the look the
 // scene gave it.
@@ -25,8 +25,6 @@ class AdsConsentFirstController : public Component {
   std::string imagePath2;     // the picture asked for last by the splash or screen 2
 
   static constexpr float kMenuDelay = 5;  // seconds of splash before the menu
-  static constexpr int kMenuScene = 1;
-
   void onStart() override;
 
   void UserSplashScreen();

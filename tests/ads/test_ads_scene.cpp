@@ -8,7 +8,7 @@
 #include "content/scene_registry.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "game/menus/ProgressKeys.h"
+#include "game/core/ProgressKeys.h"
 #include "tests/ads/ads_fixture.h"
 
 using namespace adstest;

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <map>
 
-#include "game/menus/ProgressKeys.h"
+#include "game/core/ProgressKeys.h"
 #include "tests/ads/ads_fixture.h"
 
 using namespace adstest;

@@ -6,7 +6,7 @@
 
 #include "game/ads/RewardedVideoAdz.h"
 #include "game/ads/Show_Admob_InterstitialAd.h"
-#include "game/menus/ProgressKeys.h"
+#include "game/core/ProgressKeys.h"
 #include "tests/ads/ads_fixture.h"
 
 using namespace adstest;

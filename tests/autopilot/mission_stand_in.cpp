@@ -16,7 +16,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/menus/ProgressKeys.h"
+#include "game/core/ProgressKeys.h"
 #include "game/missions/YardworksDailogs.h"
 #include "game/missions/YardworksTruckPlace.h"
 #include "packages/vehicles/chase_camera.h"

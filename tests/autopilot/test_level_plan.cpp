@@ -7,7 +7,7 @@
 #include "autopilot/level_plan.h"
 #include "autopilot/plan_reader.h"
 #include "engine/core/settings_store.h"
-#include "game/menus/ProgressKeys.h"
+#include "game/core/ProgressKeys.h"
 #include "net/temp_dir.h"
 
 namespace {

@@ -16,10 +16,10 @@
 #include "engine/core/settings_store.h"
 #include "engine/input/input_script.h"
 #include "engine/scene/game_object.h"
-#include "game/menus/ProgressKeys.h"
+#include "game/core/ProgressKeys.h"
 #include "game/missions/YardworksGamePlay.h"
-#include "packages/vehicles/vehicle_scene_manager.h"
 #include "net/temp_dir.h"
+#include "packages/vehicles/vehicle_scene_manager.h"
 
 using namespace yw;
 

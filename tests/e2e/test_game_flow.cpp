@@ -12,7 +12,7 @@
 #include "engine/render/render_system.h"
 #include "engine/scene/engine.h"
 #include "engine/ui/ui_system.h"
-#include "game/menus/ProgressKeys.h"
+#include "game/core/ProgressKeys.h"
 
 using namespace yw;
 

@@ -8,7 +8,7 @@
 #include "engine/core/settings_store.h"
 #include "engine/input/input_script.h"
 #include "engine/scene/game_object.h"
-#include "game/menus/ProgressKeys.h"
+#include "game/core/ProgressKeys.h"
 
 using namespace yw;
 

@@ -8,12 +8,12 @@
 #include "engine/core/settings_store.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "game/core/ProgressKeys.h"
+#include "game/counting_hosts.h"
 #include "game/machines/DetectStones.h"
 #include "game/machines/DropSand.h"
-#include "game/counting_hosts.h"
-#include "game/menus/InGameUIManager.h"
 #include "game/machines/Particles.h"
-#include "game/menus/ProgressKeys.h"
+#include "game/menus/InGameUIManager.h"
 #include "physics/physics_fixture.h"
 
 using namespace yw;

@@ -12,10 +12,10 @@
 #include "engine/render/mesh.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
-#include "game/machines/ExcavatorController.h"
 #include "game/core/MissionHost.h"
+#include "game/core/ProgressKeys.h"
+#include "game/machines/ExcavatorController.h"
 #include "game/machines/PickUP.h"
-#include "game/menus/ProgressKeys.h"
 #include "test_util.h"
 
 using namespace yw;

@@ -15,6 +15,7 @@
 #include "engine/scene/animator.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
+#include "game/core/ProgressKeys.h"
 #include "game/machines/ChangeAlpha.h"
 #include "game/machines/HandBrakeTovo.h"
 #include "game/machines/LightBehav.h"
@@ -24,7 +25,6 @@
 #include "game/machines/StickManController.h"
 #include "game/machines/TrackRotate.h"
 #include "game/machines/miniCameraScript.h"
-#include "game/menus/ProgressKeys.h"
 #include "packages/vehicles/car_controller.h"
 
 using namespace yw;

@@ -13,11 +13,11 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
+#include "game/core/ProgressKeys.h"
 #include "game/counting_hosts.h"
 #include "game/forklift/ForkCollision.h"
 #include "game/forklift/YardworksLifterManager.h"
 #include "game/machines/ForkController.h"
-#include "game/menus/ProgressKeys.h"
 #include "packages/vehicles/chase_camera.h"
 #include "packages/vehicles/vehicle_scene_manager.h"
 

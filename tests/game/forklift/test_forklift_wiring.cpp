@@ -7,10 +7,10 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
+#include "game/core/ProgressKeys.h"
 #include "game/forklift/ForkCollision.h"
 #include "game/forklift/YardworksLifterManager.h"
 #include "game/machines/ForkController.h"
-#include "game/menus/ProgressKeys.h"
 
 using namespace yw;
 

@@ -7,9 +7,9 @@
 #include "engine/core/settings_store.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
+#include "game/core/ProgressKeys.h"
 #include "game/menus/CoinsOffOnegb.h"
 #include "game/menus/DeviceMemCheck.h"
-#include "game/menus/ProgressKeys.h"
 
 using namespace yw;
 

@@ -11,8 +11,8 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
 #include "game/core/MissionHost.h"
+#include "game/core/ProgressKeys.h"
 #include "game/menus/InGameUIManager.h"
-#include "game/menus/ProgressKeys.h"
 #include "packages/vehicles/vehicle_settings.h"
 #include "test_util.h"
 

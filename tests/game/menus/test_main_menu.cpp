@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "game/core/ProgressKeys.h"
 #include "game/menus/MainMenu.h"
-#include "game/menus/ProgressKeys.h"
 #include "tests/game/menus/menu_fixture.h"
 
 using namespace yw;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/menus/ProgressKeys.h"
+#include "game/core/ProgressKeys.h"
 #include "game/menus/YardworksLevelSelectionSet.h"
 #include "game/menus/YardworksMainMenu.h"
 #include "tests/ads/ads_fixture.h"

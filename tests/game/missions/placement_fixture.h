@@ -11,7 +11,7 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
-#include "game/menus/ProgressKeys.h"
+#include "game/core/ProgressKeys.h"
 #include "game/counting_hosts.h"
 #include "game/menus/InGameUIManager.h"
 

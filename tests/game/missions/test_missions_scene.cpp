@@ -16,8 +16,8 @@
 #include "engine/scene/game_object.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
-#include "game/menus/ProgressKeys.h"
 #include "game/core/MissionHost.h"
+#include "game/core/ProgressKeys.h"
 #include "game/missions/YardworksDailogs.h"
 
 using namespace yw;

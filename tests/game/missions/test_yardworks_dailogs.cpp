@@ -13,8 +13,8 @@
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "game/menus/ProgressKeys.h"
 #include "game/core/MissionHost.h"
+#include "game/core/ProgressKeys.h"
 #include "game/missions/YardworksDailogs.h"
 
 using namespace yw;

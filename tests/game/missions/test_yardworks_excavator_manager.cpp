@@ -17,15 +17,15 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/text.h"
-#include "game/menus/ProgressKeys.h"
+#include "game/core/ProgressKeys.h"
 #include "game/missions/DumpTruckPlace.h"
 #include "game/missions/YardworksExcavatorManager.h"
 #include "game/missions/YardworksExcavatorPlace.h"
+#include "game/missions/placement_fixture.h"
 #include "headless_game.h"
 #include "packages/vehicles/chase_camera.h"
 #include "packages/vehicles/orbit_camera.h"
 #include "packages/vehicles/vehicle_controller.h"
-#include "game/missions/placement_fixture.h"
 
 using namespace yw;
 

@@ -16,7 +16,7 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
-#include "game/menus/ProgressKeys.h"
+#include "game/core/ProgressKeys.h"
 #include "game/missions/YardworksPlayerManager.h"
 
 using namespace yw;

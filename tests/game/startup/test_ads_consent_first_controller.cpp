@@ -13,7 +13,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "game/menus/ProgressKeys.h"
+#include "game/core/ProgressKeys.h"
 #include "game/startup/AdsConsentFirstController.h"
 #include "net/frames_until.h"
 #include "net/temp_dir.h"

@@ -1,7 +1,8 @@
 #pragma once
 // Where the forklift's fork sound comes from: an audio source and the clip it
 // plays when the forks start to spread or squeeze. The in-level UI manager
-// carries both; until it exists, a scene (or test) can supply this record.
+// carries both (in game/menus, above the machines, hence this record in
+// game/core); a sandbox scene or a test can supply its own.
 #include <memory>
 
 namespace yw {

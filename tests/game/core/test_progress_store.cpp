@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/settings_store.h"
-#include "game/menus/ProgressKeys.h"
-#include "game/menus/ProgressRules.h"
+#include "game/core/ProgressKeys.h"
+#include "game/core/ProgressRules.h"
 #include "net/temp_dir.h"
 
 namespace keys = yw::ProgressKeys;

@@ -1,4 +1,4 @@
-#include "game/menus/ProgressKeys.h"
+#include "game/core/ProgressKeys.h"
 
 #include <array>
 

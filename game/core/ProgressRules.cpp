@@ -1,10 +1,10 @@
-#include "game/menus/ProgressRules.h"
+#include "game/core/ProgressRules.h"
 
 #include <algorithm>
 #include <climits>
 
 #include "engine/core/settings_store.h"
-#include "game/menus/ProgressKeys.h"
+#include "game/core/ProgressKeys.h"
 
 namespace yw::ProgressRules {
 namespace {
