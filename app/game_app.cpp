@@ -179,7 +179,12 @@ int runGame(const CommandLine& o, const RunHooks& hooks) {
   if (!o.quality.empty()) yw::RenderSettings::parseQuality(o.quality, ro.settings.quality);
   if (!o.renderScale.empty()) yw::RenderSettings::parseScale(o.renderScale, ro.settings);
   std::string error;
-  auto renderer = yw::RenderSystem::create(ro, &error);
+  // A headless run that keeps no picture needs no GL context: the null renderer
+  // has the same screen size and camera callbacks and starts in a fraction of the time.
+  const bool keepsPicture = !o.screenshot.empty();
+  auto renderer = o.headless && !keepsPicture ? yw::RenderSystem::createNull(ro.width, ro.height)
+                                              : yw::RenderSystem::create(ro, &error);
+  if (renderer && !renderer->hasContext()) renderer->setSettings(ro.settings);
   if (!renderer) {
     if (o.headless)
       std::cerr << "yardworks: cannot draw offscreen: " << error << "\n";

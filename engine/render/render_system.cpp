@@ -132,7 +132,7 @@ void RenderSystem::cameraCallbacks(Camera& cam, int which) {
 void RenderSystem::render() {
   backend_->drawableSize(screenW_, screenH_);
   screen::setSize(screenW_, screenH_);
-  drawing_ = !drawOnlyCaptured_ || captureRequested_ || !screenshotPath_.empty();
+  drawing_ = backend_->hasContext() && (!drawOnlyCaptured_ || captureRequested_ || !screenshotPath_.empty());
   if (drawing_) updateAutoScale();
   FrameSetup frame;
   frame.width = screenW_;
@@ -145,11 +145,12 @@ void RenderSystem::render() {
   shadowsDrawn_ = false;
   *shadow_ = {};
 
-  // World matrices and bounding spheres once per frame, shared by all cameras.
+  // World matrices and bounding spheres once per frame, shared by all cameras;
+  // a frame that draws nothing needs none of them.
   const auto& renderers = MeshRenderer::all();
-  world_.resize(renderers.size());
-  worldRenderer_.resize(renderers.size());
-  for (size_t i = 0; i < renderers.size(); ++i) {
+  world_.resize(drawing_ ? renderers.size() : 0);
+  worldRenderer_.resize(world_.size());
+  for (size_t i = 0; i < world_.size(); ++i) {
     const MeshRenderer* r = renderers[i];
     worldRenderer_[i] = r;
     const MeshFilter* f = r->filter();
@@ -177,13 +178,13 @@ void RenderSystem::render() {
     if (ta != tb) return ta;
     return a->depth < b->depth;
   });
-  if (cameras_.empty()) {
+  if (cameras_.empty() && drawing_) {
     // Nothing looks at the scene: a black frame, not last frame's leftovers.
     RenderPass pass;
     pass.clear = CameraClear::SolidColor;
     pass.viewport = {0, 0, float(frame.sceneWidth), float(frame.sceneHeight)};
     pass.background = Color::black();
-    if (drawing_) backend_->drawPass(pass, nullptr, 0, instances_);
+    backend_->drawPass(pass, nullptr, 0, instances_);
   }
   for (Camera* cam : cameras_) {
     // An earlier camera's callbacks may have switched this one off.
@@ -314,9 +315,8 @@ void RenderSystem::drawShadows(const Camera& cam) {
       glm::ortho(-kOcclusionHalf, kOcclusionHalf, -kOcclusionHalf, kOcclusionHalf, 0.0f, sh.occlusionDepth) * look;
   frustumPlanes(sh.occlusionViewProjection, planes);
   batchCasters(planes, occBatches_, occInstances_);
-  if (drawing_)
-    backend_->drawShadowMaps(sh, sunBatches_.data(), sh.sun ? sunBatches_.size() : 0, sunInstances_,
-                             occBatches_.data(), occBatches_.size(), occInstances_);
+  backend_->drawShadowMaps(sh, sunBatches_.data(), sh.sun ? sunBatches_.size() : 0, sunInstances_,
+                           occBatches_.data(), occBatches_.size(), occInstances_);
 }
 
 void RenderSystem::drawCamera(Camera& cam, int screenW, int screenH) {
@@ -326,6 +326,14 @@ void RenderSystem::drawCamera(Camera& cam, int screenW, int screenH) {
   Vec4 px = cam.pixelRect(tw, th);
   if (px.z <= 0 || px.w <= 0) return;
   cam.setAspect(px.z / px.w);
+  if (!drawing_) {
+    // Nothing reaches the backend: the aspect and the callbacks are all that
+    // anyone else sees of this camera, so culling and batching are skipped.
+    cameraCallbacks(cam, kPreRender);
+    building_.cameras += 1;
+    cameraCallbacks(cam, kPostRender);
+    return;
+  }
   if (!target) {
     // The 3D view is the window at the render scale.
     const float sx = float(std::max(1, int(std::lround(float(screenW) * scale_)))) / float(screenW);
@@ -404,7 +412,7 @@ void RenderSystem::drawCamera(Camera& cam, int screenW, int screenH) {
 
   cameraCallbacks(cam, kPreRender);
   pass.invertCulling = graphics::invertCulling();
-  if (drawing_) backend_->drawPass(pass, batches_.data(), batches_.size(), instances_);
+  backend_->drawPass(pass, batches_.data(), batches_.size(), instances_);
   building_.drawCalls += int(batches_.size());
   building_.visibleRenderers += int(items_.size());
   building_.cameras += 1;

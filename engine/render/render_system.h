@@ -5,13 +5,16 @@
 //   engine.addSubsystem(std::move(rs));
 //
 // Without one nothing is drawn and the rest of the engine runs as usual. The
-// null form (createNull) runs cameras, callbacks, culling and batching with no
-// context, for logic tests.
+// null form (createNull) has a screen size and runs the cameras and their
+// callbacks with no context, for logic tests and headless runs that keep no
+// picture.
 //
 // Each frame, in Subsystem::render: every enabled camera (render-texture
 // cameras first, then by depth) gets onPreCull, its matrices are read, mesh
 // renderers are culled and batched by mesh and material (instanced), onPreRender,
-// the draw, onPostRender. renderOverlay draws the overlay layers (canvas, then
+// the draw, onPostRender. A frame that reaches no backend (no context, or an
+// unwatched headless frame) keeps the callbacks and each camera's aspect and
+// skips the rest: bounds, shadows, culling and batching. renderOverlay draws the overlay layers (canvas, then
 // the GUI pass, then the debug overlay); endOfFrame takes a requested capture
 // or screenshot and presents.
 //
@@ -124,12 +127,12 @@ class RenderSystem : public Subsystem {
   void requestScreenshot(std::string path);
   bool lastScreenshotOk() const { return screenshotOk_; }
 
-  // ---- stats of the last frame drawn
+  // ---- stats of the last frame (in one that drew nothing, only the cameras count)
   const RenderStats& stats() const { return stats_; }
   // Blocks until the frame so far is really drawn (benchmarks).
   void finish();
-  // Headless runs that nobody watches: frames go through culling and the
-  // per-camera callbacks as usual but reach the GPU only when captured.
+  // Headless runs that nobody watches: frames go through the per-camera
+  // callbacks as usual but are culled and drawn only when captured.
   void setDrawOnlyCapturedFrames(bool on) { drawOnlyCaptured_ = on; }
 
   // ---- window

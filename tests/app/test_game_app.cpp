@@ -5,7 +5,10 @@
 
 #include "app/game_app.h"
 #include "engine/render/material.h"
+#include "engine/render/render_system.h"
+#include "engine/render/screen.h"
 #include "engine/render/texture.h"
+#include "engine/scene/engine.h"
 
 namespace {
 
@@ -29,6 +32,40 @@ TEST(GameApp, HeadlessDemoRunWritesTheLastFrameAsAPng) {
   // Sky at the top, ground at the bottom: the frame is not empty.
   EXPECT_GT(shot->getPixel(160, 175).b, shot->getPixel(160, 5).g * 0.5f);
   EXPECT_NE(shot->getPixel(160, 175), shot->getPixel(160, 5));
+}
+
+// A headless run brings up a GL context only to keep a picture; the game sees
+// the size asked for either way (the autopilots tap buttons by position).
+TEST(GameApp, HeadlessRunHasAContextOnlyWithAScreenshot) {
+  struct Case {
+    std::string screenshot;
+    bool context;
+  };
+  for (const Case& c : {Case{"", false}, Case{temp("probe.png"), true}}) {
+    app::CommandLine o;
+    o.headless = true;
+    o.scene = "probe";
+    o.frames = 2;
+    o.width = 320;
+    o.height = 180;
+    o.screenshot = c.screenshot;
+    bool context = !c.context;
+    int w = 0, h = 0;
+    app::RunHooks hooks;
+    hooks.registerScenes = [&](yw::Engine& e) {
+      e.addSandboxScene("probe", [&](yw::Scene&) {
+        context = yw::RenderSystem::current()->hasContext();
+        w = yw::screen::width();
+        h = yw::screen::height();
+      });
+    };
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(app::runGame(o, hooks), 0) << c.screenshot;
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(context, c.context) << c.screenshot;
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 180);
+  }
 }
 
 TEST(GameApp, BadSceneOrScriptStopsWithExitTwo) {

@@ -228,6 +228,17 @@ TEST(RenderNull, CamerasCallBackInDepthOrderAndDisabledOnesNot) {
   EXPECT_EQ(log, (std::vector<std::string>{"A cull", "A pre", "A post", "B cull", "B pre", "B post"}));
 }
 
+// Frames without a context skip culling but not the viewport: projections
+// (and so screen positions of world points) match a drawn frame's.
+TEST(RenderNull, CameraAspectFollowsItsViewportInFramesThatDrawNothing) {
+  Engine engine;
+  engine.addSubsystem(RenderSystem::createNull(1280, 720));
+  auto* cam = GameObject::create("cam")->addComponent<Camera>();
+  cam->rect = {0, 0, 0.5f, 1};
+  engine.frame(0.02f);
+  EXPECT_FLOAT_EQ(cam->aspect(), 640.0f / 720.0f);
+}
+
 TEST(RenderNull, ProjectionOverrideAndResetAndDefaultMatrices) {
   Engine engine;
   auto* o = GameObject::create("cam");
