@@ -75,6 +75,11 @@ void resetBindings();
 int rawKeyDown();
 int rawButtonDown();
 
+// The system clipboard (SDL's, when its video is up). The text is also kept
+// here, so clipboardText() answers in headless runs too.
+void setClipboardText(const std::string& text);
+std::string clipboardText();
+
 // Forwards one SDL_Event (passed as const SDL_Event*) to the live InputSystem;
 // ignored when there is none.
 void handleSdlEvent(const void* sdlEvent);
