@@ -186,9 +186,10 @@ std::string AdsConsentFirstController::pageText(const std::string& html) {
       inTag = false;
       if (tag.rfind("head", 0) == 0) skipping = true;
       if (tag.rfind("/head", 0) == 0) skipping = false;
-      const bool block = tag.rfind("/p", 0) == 0 || tag.rfind("/h", 0) == 0 || tag.rfind("br", 0) == 0;
-      if (block && !out.empty() && out.back() != '\n') out += "\n";
-      if (tag.rfind("/h", 0) == 0 || tag.rfind("/p", 0) == 0) out += "\n";
+      const bool heading = tag.size() == 3 && tag[0] == '/' && tag[1] == 'h' && std::isdigit(static_cast<unsigned char>(tag[2]));
+      const bool paragraph = heading || tag == "/p" || tag == "/li";
+      if ((paragraph || tag.rfind("br", 0) == 0) && !out.empty() && out.back() != '\n') out += "\n";
+      if (paragraph && !out.empty()) out += "\n";
       continue;
     }
     if (c == '<') {
