@@ -72,7 +72,8 @@ void mainPage(SettingsMenu* s, Menu m, Transform* box) {
   const float labelX = -520, valueX = 120;
   float y = 330;
   auto row = [&](const char* caption) {
-    textAt(std::string(caption) + "Label", p, {labelX, y}, {420, 80}, 38, Color::white(), TextAnchor::MiddleLeft);
+    textAt(std::string(caption) + "Label", p, {labelX, y}, {420, 80}, 38, Color::white(), TextAnchor::MiddleLeft)->text =
+        caption;
   };
   auto stepper = [&](const std::string& name, std::function<void(SettingsMenu&, int)> f, int step) {
     button(name + "Down", p, {valueX - 250, y}, {90, 80}, kRow, "-", 44, call(m, [f, step](SettingsMenu& x) { f(x, -step); }));
