@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/excavator_model.h"
+#include "content/settings_panel.h"
 #include "content/ui_parts.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -89,7 +90,7 @@ InGameUI buildInGameUI(Transform* canvas) {
   timer->timerText->color = Color::white();
   timer->timerText->alignment = TextAnchor::MiddleCenter;
 
-  button("PauseButton", r, {860, 470}, {120, 120}, Color::rgb(240, 180, 30), "II", 60, [m] {
+  ui->pauseButton = button("PauseButton", r, {860, 470}, {120, 120}, Color::rgb(240, 180, 30), "II", 60, [m] {
     if (auto* u = m.get()) u->PauseButton();
   });
 
@@ -118,6 +119,9 @@ InGameUI buildInGameUI(Transform* canvas) {
   ui->touchSelector = steeringChoice("Touch", box, -280, "Buttons", 0, m);
   ui->tiltSelector = steeringChoice("Tilt", box, 0, "Tilt", 1, m);
   ui->steerSelector = steeringChoice("Wheel", box, 280, "Wheel", 2, m);
+  button("PauseSettingsButton", box, {350, 240}, {220, 80}, Color::rgb(70, 90, 120), "Settings", 34, [m] {
+    if (auto* u = m.get()) u->OpenSettings();
+  });
 
   ui->completePanel = panel("CompletePanel", r, "Mission Complete", Color::rgb(120, 230, 120), &box);
   Transform* completeBox = box;
@@ -128,6 +132,8 @@ InGameUI buildInGameUI(Transform* canvas) {
       u->ResumeButton();
     }
   });
+  // Last, so the settings screen lies over every panel.
+  ui->settings = buildSettingsPanel(r);
   return {ui, timer, pauseBox, completeBox, box};
 }
 

@@ -13,6 +13,7 @@
 #include "content/bulldozer_model.h"
 #include "content/drive_controls.h"
 #include "content/excavator_model.h"
+#include "content/services.h"
 #include "content/flatbed_truck_model.h"
 #include "content/forklift_model.h"
 #include "content/ingame_ui.h"
@@ -313,6 +314,7 @@ YardworksDailogs* addBriefing(GameObject* manager, const MissionSceneParts& part
 
 void buildMissionScene(Scene&) {
   g_error.clear();
+  ensureServices();  // a run started on a level never saw the start-up scene
   MissionSceneParts parts;
 
   GameObject* ground = siteGround(2400);

@@ -506,6 +506,14 @@ void RenderSettings::save(SettingsStore& store) const {
 }
 
 void RenderSystem::setFullscreen(bool on) { backend_->setFullscreen(on); }
+void RenderSystem::setWindowSize(int width, int height) {
+  if (width < 320 || height < 240 || width > 16384 || height > 16384) {
+    log::error("Render: window size " + std::to_string(width) + "x" + std::to_string(height) +
+               " refused (320x240 to 16384x16384); size unchanged");
+    return;
+  }
+  backend_->setWindowSize(width, height);
+}
 bool RenderSystem::fullscreen() const { return backend_->fullscreen(); }
 
 }  // namespace yw

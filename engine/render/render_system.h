@@ -135,6 +135,8 @@ class RenderSystem : public Subsystem {
   // ---- window
   void setFullscreen(bool on);
   bool fullscreen() const;
+  // Applies from the next frame (the frame reads the drawable size at its start).
+  void setWindowSize(int width, int height);
 
  private:
   explicit RenderSystem(std::unique_ptr<RenderBackend> backend);

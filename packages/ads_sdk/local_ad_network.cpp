@@ -10,6 +10,7 @@
 #include "packages/ads_sdk/ads_settings.h"
 #include "packages/ads_sdk/banner_view.h"
 #include "packages/ads_sdk/main_thread_queue.h"
+#include "packages/ads_sdk/mobile_ads.h"
 
 namespace yw::ads {
 namespace {
@@ -82,7 +83,10 @@ bool LocalAdNetwork::request(const std::string& unitId, AdFormat format) {
     auto [rng, fresh] = fillRng_.try_emplace(unitId, rule.seed);
     filled = std::uniform_real_distribution<double>(0, 1)(rng->second) < rule.probability;
   }
-  requests_.push_back({unitId, format, currentFrame(), filled});
+  const bool npa = MobileAds::nonPersonalizedAds();
+  requests_.push_back({unitId, format, currentFrame(), filled, npa});
+  log::info(std::string("ads network: request ") + toString(format) + " " + unitId + " personalised=" +
+            (npa ? "no" : "yes") + (filled ? " fill" : " no-fill"));
   return filled;
 }
 

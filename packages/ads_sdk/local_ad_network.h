@@ -79,6 +79,7 @@ struct RequestRecord {
   AdFormat format = AdFormat::Interstitial;
   long long frame = -1;  // engine frame of the request, -1 outside an engine
   bool filled = false;
+  bool nonPersonalized = false;  // asked for non-personalised ads
 };
 
 // The full-screen house ad on screen.

@@ -1,0 +1,33 @@
+#include "content/services.h"
+
+#include "engine/core/settings_store.h"
+#include "engine/scene/game_object.h"
+#include "game/ads/AdmobAdsManager.h"
+#include "game/ads/AdmobId.h"
+#include "game/startup/AdsConsentFirstController.h"
+#include "game/startup/FirebaseHandler.h"
+#include "game/startup/GAnalytics.h"
+#include "packages/ads_sdk/mobile_ads.h"
+
+using namespace yw;
+
+namespace content {
+
+void ensureServices() {
+  // Before the first ad request: a stored "No thanks" holds from the start of the run.
+  if (prefs().getInt(AdsConsentFirstController::kConsentDeclinedKey) != 0) ads::MobileAds::setNonPersonalizedAds(true);
+  if (!AdmobAdsManager::Instance) {
+    // The manager keeps itself across loads (and is its own mediation).
+    auto* ads = GameObject::create("AdmobAdsManager")->addComponent<AdmobAdsManager>();
+    ads->AndroidAdmob_ID = AdmobId::FromSettings("production");
+    ads->TestAdmob_ID = AdmobId::FromSettings("test");
+  }
+  if (!FirebaseHandler::instance) {
+    GameObject* o = GameObject::create("FirebaseHandler");
+    GameObject::dontDestroyOnLoad(o);
+    o->addComponent<FirebaseHandler>();
+  }
+  if (!GAnalytics::Instance) GameObject::create("GAnalytics")->addComponent<GAnalytics>();
+}
+
+}  // namespace content
