@@ -36,6 +36,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/core/MissionHost.h"
 #include "game/machines/BulldozerControl.h"
 #include "game/machines/ForkController.h"
 #include "game/menus/InGameUIManager.h"
@@ -282,6 +283,13 @@ void wireGamePlay(YardworksGamePlay* gm, const Site& site) {
 
 const std::string& missionSceneError() { return g_error; }
 
+void ArrowWhileTarget::onUpdate() {
+  if (!arrow) return;
+  const bool on = MissionHost::Construction::current && GameObject::findWithTag("TruckPlace");
+  if (on != last_) arrow->setActive(on);
+  last_ = on;
+}
+
 void ShowWhileActive::onUpdate() {
   if (!watched || !shown) return;
   const bool on = watched->activeInHierarchy();
@@ -326,6 +334,7 @@ void buildMissionScene(Scene&) {
   cam->addComponent<Camera>()->fieldOfView = 55;
   auto* chase = cam->addComponent<ChaseCamera>();
   Transform* arrow = guidanceArrow(&cam->transform());
+  cam->addComponent<ArrowWhileTarget>()->arrow = &arrow->gameObject();
   auto* sceneManager = GameObject::create("SceneManager")->addComponent<VehicleSceneManager>();
   sceneManager->chaseCamera = chase;
 
