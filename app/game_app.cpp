@@ -32,6 +32,7 @@
 #include "engine/render/screen.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/font.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/SceneIds.h"
 
@@ -160,6 +161,9 @@ int runGame(const CommandLine& o, const RunHooks& hooks) {
     }
     level->writeKeys(o.tutorial);
   }
+
+  yw::log::debug("content: " + content::contentDir());
+  yw::Font::setShippedFontFile(content::contentDir() + "/fonts/DejaVuSans.ttf");
 
   yw::Engine engine;
   content::registerScenes(engine);

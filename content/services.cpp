@@ -7,6 +7,7 @@
 #include "game/startup/AdsConsentFirstController.h"
 #include "game/startup/FirebaseHandler.h"
 #include "game/startup/GAnalytics.h"
+#include "game/core/ProgressKeys.h"
 #include "packages/ads_sdk/mobile_ads.h"
 
 using namespace yw;
@@ -14,8 +15,9 @@ using namespace yw;
 namespace content {
 
 void ensureServices() {
-  // Before the first ad request: a stored "No thanks" holds from the start of the run.
-  if (prefs().getInt(AdsConsentFirstController::kConsentDeclinedKey) != 0) ads::MobileAds::setNonPersonalizedAds(true);
+  // Before the first ad request: until the player has agreed (a stored "No
+  // thanks", or no answer yet), ads are requested non-personalised.
+  ads::MobileAds::setNonPersonalizedAds(prefs().getInt(ProgressKeys::ConsentAd) == 0);
   if (!AdmobAdsManager::Instance) {
     // The manager keeps itself across loads (and is its own mediation).
     auto* ads = GameObject::create("AdmobAdsManager")->addComponent<AdmobAdsManager>();

@@ -55,8 +55,11 @@ void AdsConsentFirstController::setActive(GameObject* o, const char* field, bool
 
 void AdsConsentFirstController::onStart() {
   const bool declined = prefs().getInt(kConsentDeclinedKey) != 0;
-  if (declined) ads::MobileAds::setNonPersonalizedAds(true);
-  if (prefs().getInt(ProgressKeys::ConsentAd) != 0 || declined) {
+  const bool agreed = prefs().getInt(ProgressKeys::ConsentAd) != 0;
+  // Until the player has agreed, whatever the ad manager asks for (it may start
+  // before the dialog is answered) is non-personalised.
+  ads::MobileAds::setNonPersonalizedAds(!agreed);
+  if (agreed || declined) {
     setActive(consentad_untickpanel, "consentad_untickpanel", false);
     UserSplashScreen();
     startRoutine(WaitForMainMenu());
@@ -148,6 +151,7 @@ void AdsConsentFirstController::Okbutton() {
   setActive(consentad_untickpanel, "consentad_untickpanel", false);
   setActive(consenttad_tickpanel, "consenttad_tickpanel", false);
   prefs().setInt(ProgressKeys::ConsentAd, 1);
+  ads::MobileAds::setNonPersonalizedAds(false);
   startRoutine(WaitForMainMenu());
 }
 
