@@ -81,7 +81,7 @@ InGameUI buildInGameUI(Transform* canvas) {
   Manager m = ui->weakAs(ui);
   Transform* r = &root->transform();
 
-  GameObject* timerBox = panelImage("TimerBox", r, {-690, 480}, {500, 90}, Color::rgb(20, 24, 30, 190));
+  GameObject* timerBox = panelImage("TimerBox", r, {-690, 400}, {500, 90}, Color::rgb(20, 24, 30, 190));
   GameObject* timerObj = uiObject("TimerText", &timerBox->transform(), {0, 0}, {0, 0});
   timerObj->getComponent<RectTransform>()->stretchToParent();
   timer->timerText = timerObj->addComponent<Text>();
@@ -90,11 +90,11 @@ InGameUI buildInGameUI(Transform* canvas) {
   timer->timerText->color = Color::white();
   timer->timerText->alignment = TextAnchor::MiddleCenter;
 
-  ui->pauseButton = button("PauseButton", r, {860, 470}, {120, 120}, Color::rgb(240, 180, 30), "II", 60, [m] {
+  ui->pauseButton = button("PauseButton", r, {860, 390}, {120, 120}, Color::rgb(240, 180, 30), "II", 60, [m] {
     if (auto* u = m.get()) u->PauseButton();
   });
 
-  GameObject* parking = panelImage("ParkingImage", r, {0, 330}, {360, 130}, Color::rgb(30, 90, 200, 230));
+  GameObject* parking = panelImage("ParkingImage", r, {0, 260}, {360, 130}, Color::rgb(30, 90, 200, 230));
   caption(&parking->transform(), "P  Park here", 52);
   parking->setActive(false);
   ui->parkingimg = parking;

@@ -135,14 +135,15 @@ BriefingPanel briefingPanel(Transform* canvas) {
   return b;
 }
 
-// The coin counter, top right, with the icon that flashes beside it.
+// The coin counter, top right under the banner's strip, with the icon that
+// flashes beside it.
 CoinCounter coinCounter(Transform* canvas) {
-  GameObject* box = image("CoinCounter", canvas, {560, 470}, {300, 90}, Color::rgb(20, 20, 20, 170));
+  GameObject* box = image("CoinCounter", canvas, {560, 400}, {300, 90}, Color::rgb(20, 20, 20, 170));
   image("CoinIcon", &box->transform(), {-100, 0}, {60, 60}, Color::rgb(255, 196, 30));
   CoinCounter c;
   c.text = label("CoinText", &box->transform(), {40, 0}, {190, 80}, 50, "0");
   c.text->alignment = TextAnchor::MiddleLeft;
-  c.flash = image("CoinFlash", canvas, {340, 470}, {90, 90}, Color::rgb(255, 235, 120));
+  c.flash = image("CoinFlash", canvas, {340, 400}, {90, 90}, Color::rgb(255, 235, 120));
   c.flash->setActive(false);
   return c;
 }
@@ -362,7 +363,7 @@ void buildMissionScene(Scene&) {
   parts.forkControl = forkControl;
   parts.drive = buildDriveControls(&forkControl->transform());
   const DriveControls& drive = parts.drive;
-  GameObject* objective = image("ObjectiveHolder", canvas, {0, 400}, {1100, 90}, Color::rgb(20, 24, 30, 200));
+  GameObject* objective = image("ObjectiveHolder", canvas, {0, 300}, {1100, 90}, Color::rgb(20, 24, 30, 200));
   Text* objectiveText = label("Objective", &objective->transform(), {0, 0}, {1060, 80}, 40, "");
   objective->setActive(false);
   GameObject* tutorial = image("TutorialHolder", canvas, {0, 250}, {900, 90}, Color::rgb(20, 24, 30, 200));
