@@ -399,8 +399,9 @@ void RenderSystem::drawCamera(Camera& cam, int screenW, int screenH) {
   }
   // Solid batches front to back (their nearest instance), so hidden pixels skip shading.
   const auto firstTransparent = std::find_if(batches_.begin(), batches_.end(), [](const InstanceBatch& b) { return b.transparent; });
-  std::stable_sort(batches_.begin(), firstTransparent,
-                   [](const InstanceBatch& a, const InstanceBatch& b) { return a.distance < b.distance; });
+  // In place: std::stable_sort would take a buffer from the heap every frame.
+  stableSortSmall(batches_.begin(), firstTransparent,
+                  [](const InstanceBatch& a, const InstanceBatch& b) { return a.distance < b.distance; });
 
   cameraCallbacks(cam, kPreRender);
   pass.invertCulling = graphics::invertCulling();
