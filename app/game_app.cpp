@@ -21,6 +21,7 @@
 #include "content/scene_registry.h"
 #include "content/yard_scene.h"
 #include "engine/audio/audio_system.h"
+#include "game/menus/Settings.h"
 #include "packages/ads_sdk/local_ad_network.h"
 #include "engine/core/log.h"
 #include "engine/core/platform.h"
@@ -31,6 +32,7 @@
 #include "engine/render/screen.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/font.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/SceneIds.h"
 
@@ -160,6 +162,9 @@ int runGame(const CommandLine& o, const RunHooks& hooks) {
     level->writeKeys(o.tutorial);
   }
 
+  yw::log::debug("content: " + content::contentDir());
+  yw::Font::setShippedFontFile(content::contentDir() + "/fonts/DejaVuSans.ttf");
+
   yw::Engine engine;
   content::registerScenes(engine);
   if (hooks.registerScenes) hooks.registerScenes(engine);
@@ -201,6 +206,8 @@ int runGame(const CommandLine& o, const RunHooks& hooks) {
   // In a window the player closes house ads; headless runs close them by themselves.
   if (!o.headless) yw::ads::LocalAdNetwork::get().setAutoClose(false);
   yw::AudioSystem::install(engine, o.headless ? yw::AudioSystem::Output::Silent : yw::AudioSystem::Output::Device);
+  // The player's settings; a headless run keeps the size it was given.
+  yw::Settings::apply(yw::Settings::load(yw::prefs()), !o.headless);
   if (script) input.play(*script);
   content::setJointAngleLogging(o.angles);
 

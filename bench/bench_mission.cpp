@@ -19,8 +19,8 @@ namespace {
 
 // One frame of the mission scene at construction level 3: the whole site,
 // both groups, the flatbed driving in circles (gas and steer held as a player
-// would), one physics step per frame. Without drawing, and drawn offscreen at
-// 1280x720 (finished, so the figure is the whole frame).
+// would), one physics step per frame, without drawing. The drawn frames, by
+// quality and scale, are in bench_render.cpp.
 void missionFrame(benchmark::State& state, bool draw) {
   setPrefs(SettingsStore::inMemory());
   prefs().setInt(ProgressKeys::GameMode, 0);
@@ -58,8 +58,6 @@ void missionFrame(benchmark::State& state, bool draw) {
   setPrefs(SettingsStore::inMemory());
 }
 void BM_MissionFrame(benchmark::State& s) { missionFrame(s, false); }
-void BM_MissionFrameDrawn(benchmark::State& s) { missionFrame(s, true); }
 BENCHMARK(BM_MissionFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MissionFrameDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -319,13 +319,13 @@ void buildExcavatorGroup(MissionSceneParts& parts) {
   caption(&dumpHand->transform(), "^", 60, Color::rgb(40, 30, 20));
   dumpUI->setActive(false);
   ex->dumpUI = dumpUI;
-  ex->lvlTextBG = image("LvlTextBG", c, {-700, 470}, {380, 80}, Color::rgb(20, 20, 20, 170));
+  ex->lvlTextBG = image("LvlTextBG", c, {-700, 400}, {380, 80}, Color::rgb(20, 20, 20, 170));
   GameObject* lvl = uiObject("LvlText", &ex->lvlTextBG->transform(), {0, 0}, {360, 70});
   ex->lvlText = lvl->addComponent<Text>();
   ex->lvlText->fontSize = 44;
   ex->lvlText->color = Color::white();
   ex->lvlText->alignment = TextAnchor::MiddleCenter;
-  GameObject* info = image("InfoText", c, {0, 380}, {1000, 80}, Color::rgb(20, 24, 30, 200));
+  GameObject* info = image("InfoText", c, {0, 300}, {1000, 80}, Color::rgb(20, 24, 30, 200));
   caption(&info->transform(), "Dig the pile with the levers and load the truck", 36);
   info->setActive(false);  // shown by the stand that hands over to the levers
   auto gm = parts.gm->weakAs(parts.gm);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/excavator_model.h"
+#include "content/settings_panel.h"
 #include "content/ui_parts.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -80,7 +81,7 @@ InGameUI buildInGameUI(Transform* canvas) {
   Manager m = ui->weakAs(ui);
   Transform* r = &root->transform();
 
-  GameObject* timerBox = panelImage("TimerBox", r, {-690, 480}, {500, 90}, Color::rgb(20, 24, 30, 190));
+  GameObject* timerBox = panelImage("TimerBox", r, {-690, 400}, {500, 90}, Color::rgb(20, 24, 30, 190));
   GameObject* timerObj = uiObject("TimerText", &timerBox->transform(), {0, 0}, {0, 0});
   timerObj->getComponent<RectTransform>()->stretchToParent();
   timer->timerText = timerObj->addComponent<Text>();
@@ -89,11 +90,11 @@ InGameUI buildInGameUI(Transform* canvas) {
   timer->timerText->color = Color::white();
   timer->timerText->alignment = TextAnchor::MiddleCenter;
 
-  button("PauseButton", r, {860, 470}, {120, 120}, Color::rgb(240, 180, 30), "II", 60, [m] {
+  ui->pauseButton = button("PauseButton", r, {860, 390}, {120, 120}, Color::rgb(240, 180, 30), "II", 60, [m] {
     if (auto* u = m.get()) u->PauseButton();
   });
 
-  GameObject* parking = panelImage("ParkingImage", r, {0, 330}, {360, 130}, Color::rgb(30, 90, 200, 230));
+  GameObject* parking = panelImage("ParkingImage", r, {0, 260}, {360, 130}, Color::rgb(30, 90, 200, 230));
   caption(&parking->transform(), "P  Park here", 52);
   parking->setActive(false);
   ui->parkingimg = parking;
@@ -118,6 +119,9 @@ InGameUI buildInGameUI(Transform* canvas) {
   ui->touchSelector = steeringChoice("Touch", box, -280, "Buttons", 0, m);
   ui->tiltSelector = steeringChoice("Tilt", box, 0, "Tilt", 1, m);
   ui->steerSelector = steeringChoice("Wheel", box, 280, "Wheel", 2, m);
+  button("PauseSettingsButton", box, {350, 240}, {220, 80}, Color::rgb(70, 90, 120), "Settings", 34, [m] {
+    if (auto* u = m.get()) u->OpenSettings();
+  });
 
   ui->completePanel = panel("CompletePanel", r, "Mission Complete", Color::rgb(120, 230, 120), &box);
   Transform* completeBox = box;
@@ -128,6 +132,8 @@ InGameUI buildInGameUI(Transform* canvas) {
       u->ResumeButton();
     }
   });
+  // Last, so the settings screen lies over every panel.
+  ui->settings = buildSettingsPanel(r);
   return {ui, timer, pauseBox, completeBox, box};
 }
 

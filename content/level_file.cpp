@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -545,10 +546,29 @@ std::optional<BuiltLevel> buildLevel(const LevelSpec& spec, const std::string& r
   return out;
 }
 
-std::string levelsDir() {
-  if (const char* dir = std::getenv("YARDWORKS_CONTENT"); dir && *dir) return std::string(dir) + "/levels";
-  return std::string(YW_SOURCE_CONTENT_DIR) + "/levels";
+std::string contentDir() {
+  if (const char* dir = std::getenv("YARDWORKS_CONTENT"); dir && *dir) return dir;
+  static const std::string found = [] {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::vector<fs::path> candidates;
+    // An installed or unpacked game carries its content; a build tree reads the source's.
+    if (const fs::path exe = fs::read_symlink("/proc/self/exe", ec); !ec) {
+      candidates.push_back(exe.parent_path() / "content");
+      candidates.push_back(exe.parent_path().parent_path() / "share" / "yardworks");
+    }
+    candidates.emplace_back(YW_SOURCE_CONTENT_DIR);
+#ifdef YW_INSTALL_CONTENT_DIR
+    candidates.emplace_back(YW_INSTALL_CONTENT_DIR);
+#endif
+    for (const fs::path& c : candidates)
+      if (fs::is_directory(c / "levels", ec)) return c.lexically_normal().string();
+    return std::string(YW_SOURCE_CONTENT_DIR);  // where a fault message is most useful
+  }();
+  return found;
 }
+
+std::string levelsDir() { return contentDir() + "/levels"; }
 
 std::string levelFilePath(std::string_view fileId) { return levelsDir() + "/" + std::string(fileId) + ".json"; }
 

@@ -119,8 +119,12 @@ const std::vector<std::string_view>& knownMarkerRoles();
 // Component types a level file may put on its objects.
 const std::vector<std::string_view>& knownLevelComponents();
 
-// The folder of the level files: $YARDWORKS_CONTENT/levels when that is set,
-// else the source tree's content/levels.
+// The game's content folder (levels/, scripts/, fonts/): $YARDWORKS_CONTENT
+// when that is set, else the first that holds levels/ of: content/ next to the
+// executable, share/yardworks beside the executable's bin/ (an installed game),
+// the source tree's content/, the install prefix's share/yardworks.
+std::string contentDir();
+// contentDir() + "/levels".
 std::string levelsDir();
 // levelsDir() + "/" + id + ".json".
 std::string levelFilePath(std::string_view fileId);

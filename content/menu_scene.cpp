@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "content/settings_panel.h"
 #include "content/ui_parts.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -15,11 +16,13 @@
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/font.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/ProgressKeys.h"
 #include "game/menus/YardworksLevelSelectionSet.h"
+#include "game/menus/SettingsMenu.h"
 #include "game/menus/YardworksMainMenu.h"
 
 using namespace yw;
@@ -33,6 +36,11 @@ void MenuCoinsLabel::onUpdate() {
   shown_ = coins;
   shownOnce_ = true;
   label->text = std::to_string(coins);
+  // Long counts shrink to fit their box instead of running out of it.
+  int size = fontSize;
+  if (auto font = label->font ? label->font : Font::defaultFont())
+    while (size > 12 && font->measure(label->text, float(size)) > width) --size;
+  label->fontSize = size;
 }
 
 namespace {
@@ -131,9 +139,10 @@ void titlePanel(YardworksMainMenu* menu, Transform* canvas) {
   button("Play", t, "PLAY", {0, 70}, {480, 130}, [menu] { menu->PlayButton(); }, 64, kAccent);
   button("MoreGames", t, "More games", {-340, -110}, {300, 90}, [menu] { menu->MoreGamesButton(); }, 34);
   button("RateUs", t, "Rate us", {0, -110}, {300, 90}, [menu] { menu->RateUsButton(); }, 34);
-  button("Exit", t, "Exit", {340, -110}, {300, 90}, [menu] { menu->ExitBtn(); }, 34);
+  button("Exit", t, "Exit", {340, -110}, {300, 90}, [menu] { menu->AskQuit(); }, 34);
+  button("Settings", t, "Settings", {0, -210}, {300, 80}, [menu] { menu->OpenSettings(); }, 34);
 
-  label("SteeringCaption", t, "Steering of trucks and tractor", {0, -250}, {1000, 60}, 36);
+  label("SteeringCaption", t, "Steering of trucks and tractor", {0, -280}, {1000, 60}, 36);
   struct Choice {
     const char* name;
     const char* caption;
@@ -143,7 +152,7 @@ void titlePanel(YardworksMainMenu* menu, Transform* canvas) {
                             {"Tilt", "Tilt", &LevelMenuBase::tiltSelector},
                             {"Steer", "Steering wheel", &LevelMenuBase::steerSelector}};
   for (int i = 0; i < 3; ++i) {
-    const Vec2 pos{-400.f + 400.f * float(i), -350};
+    const Vec2 pos{-400.f + 400.f * float(i), -370};
     menu->*choices[i].selector = highlight(std::string(choices[i].name) + "Selector", t, pos, {360, 90});
     button(choices[i].name, t, choices[i].caption, pos, {360, 90}, [menu, i] { menu->SetController(i); }, 34);
   }
@@ -202,8 +211,13 @@ void levelPanel(YardworksMainMenu* menu, Transform* canvas) {
     GameObject* b = button("Level" + std::to_string(number), &entry->transform(), std::to_string(number), {0, 0},
                            {170, 160}, [menu, number] { menu->PressLevelButton(number); }, 64);
     b->getComponent<Button>()->interactable = false;
-    GameObject* lockObj = uiObject("Lock", &entry->transform(), {48, -42}, {64, 64});
-    auto* img = lockObj->addComponent<Image>();
+    // The lock covers the whole entry while shown, so a tap on a locked
+    // level reaches it and says what unlocks the level.
+    GameObject* lockObj = uiObject("Lock", &entry->transform(), {0, 0}, {170, 160});
+    lockObj->addComponent<Image>()->color = Color::clear();
+    lockObj->addComponent<Button>()->onClick.addListener([menu, number] { menu->PressLockedLevel(number); });
+    GameObject* padlock = uiObject("Padlock", &lockObj->transform(), {48, -42}, {64, 64});
+    auto* img = padlock->addComponent<Image>();
     img->sprite = lock;
     img->raycastTarget = false;
     menu->levelButtons.push_back(&entry->transform());
@@ -234,9 +248,41 @@ void coinBar(YardworksMainMenu* menu, Transform* canvas) {
   icon->getComponent<Image>()->raycastTarget = false;
   GameObject* amount = label("CoinAmount", t, "0", {-70, 0}, {150, 70}, 44, kAccent);
   amount->getComponent<Text>()->alignment = TextAnchor::MiddleLeft;
-  bar->addComponent<MenuCoinsLabel>()->label = amount->getComponent<Text>();
+  auto* coinsLabel = bar->addComponent<MenuCoinsLabel>();
+  coinsLabel->label = amount->getComponent<Text>();
+  coinsLabel->width = 150;
+  coinsLabel->fontSize = 44;
   button("CoinsAd", t, "+500 (ad)", {125, 0}, {170, 64}, [menu] { menu->coinsreward(); }, 30,
          Color::rgb(40, 120, 70));
+}
+
+// A small box with a message that hides itself.
+void noticeBox(YardworksMainMenu* menu, Transform* canvas) {
+  GameObject* n = panel("Notice", canvas, {0, -430}, {1000, 90}, Color::rgb(0, 0, 0, 200));
+  menu->notice = n;
+  menu->noticeText = label("NoticeText", &n->transform(), "", {0, 0}, {980, 80}, 40, kAccent)->getComponent<Text>();
+  n->setActive(false);
+}
+
+void quitPanel(YardworksMainMenu* menu, Transform* canvas) {
+  GameObject* p = panel("QuitConfirm", canvas, {0, 0}, {900, 420}, kPanel);
+  Transform* t = &p->transform();
+  label("QuitQuestion", t, "Quit the game?", {0, 100}, {800, 90}, 60, kAccent);
+  button("QuitYes", t, "Quit", {-200, -80}, {320, 110}, [menu] { menu->ExitBtn(); }, 44, Color::rgb(180, 60, 50));
+  button("QuitNo", t, "Stay", {200, -80}, {320, 110}, [menu] { menu->CancelQuit(); }, 44, Color::rgb(40, 120, 70));
+  menu->quitConfirm = p;
+  p->setActive(false);
+}
+
+void linkPanel(YardworksMainMenu* menu, Transform* canvas) {
+  GameObject* p = panel("LinkPanel", canvas, {0, 0}, {1200, 460}, kPanel);
+  Transform* t = &p->transform();
+  label("LinkCaption", t, "No browser could open this link:", {0, 140}, {1100, 70}, 44);
+  menu->linkText = label("LinkAddress", t, "", {0, 40}, {1140, 90}, 34, kAccent)->getComponent<Text>();
+  button("LinkCopy", t, "Copy", {-200, -120}, {320, 100}, [menu] { menu->CopyLink(); }, 40, Color::rgb(40, 120, 70));
+  button("LinkClose", t, "Close", {200, -120}, {320, 100}, [menu] { menu->CloseLink(); }, 40);
+  menu->linkPanel = p;
+  p->setActive(false);
 }
 
 }  // namespace
@@ -269,6 +315,12 @@ void buildMenuScene(Scene&) {
   modePanel(menu, canvas);
   levelPanel(menu, canvas);
   coinBar(menu, canvas);
+  quitPanel(menu, canvas);
+  linkPanel(menu, canvas);
+  SettingsMenu* settings = buildSettingsPanel(canvas);
+  menu->settings = settings;
+  menu->settingsPanel = &settings->gameObject();
+  noticeBox(menu, canvas);
 }
 
 }  // namespace content

@@ -19,6 +19,8 @@ void buildMenuScene(yw::Scene& scene);
 class MenuCoinsLabel : public yw::Component {
  public:
   yw::Text* label = nullptr;
+  float width = 150;    // of the label's box, canvas units
+  int fontSize = 44;    // the size a short count is drawn at
   void onUpdate() override;
 
  private:

@@ -13,6 +13,7 @@
 #include "content/bulldozer_model.h"
 #include "content/drive_controls.h"
 #include "content/excavator_model.h"
+#include "content/services.h"
 #include "content/flatbed_truck_model.h"
 #include "content/forklift_model.h"
 #include "content/ingame_ui.h"
@@ -35,6 +36,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/core/MissionHost.h"
 #include "game/machines/BulldozerControl.h"
 #include "game/machines/ForkController.h"
 #include "game/menus/InGameUIManager.h"
@@ -133,14 +135,15 @@ BriefingPanel briefingPanel(Transform* canvas) {
   return b;
 }
 
-// The coin counter, top right, with the icon that flashes beside it.
+// The coin counter, top right under the banner's strip, with the icon that
+// flashes beside it.
 CoinCounter coinCounter(Transform* canvas) {
-  GameObject* box = image("CoinCounter", canvas, {560, 470}, {300, 90}, Color::rgb(20, 20, 20, 170));
+  GameObject* box = image("CoinCounter", canvas, {560, 400}, {300, 90}, Color::rgb(20, 20, 20, 170));
   image("CoinIcon", &box->transform(), {-100, 0}, {60, 60}, Color::rgb(255, 196, 30));
   CoinCounter c;
   c.text = label("CoinText", &box->transform(), {40, 0}, {190, 80}, 50, "0");
   c.text->alignment = TextAnchor::MiddleLeft;
-  c.flash = image("CoinFlash", canvas, {340, 470}, {90, 90}, Color::rgb(255, 235, 120));
+  c.flash = image("CoinFlash", canvas, {340, 400}, {90, 90}, Color::rgb(255, 235, 120));
   c.flash->setActive(false);
   return c;
 }
@@ -281,6 +284,13 @@ void wireGamePlay(YardworksGamePlay* gm, const Site& site) {
 
 const std::string& missionSceneError() { return g_error; }
 
+void ArrowWhileTarget::onUpdate() {
+  if (!arrow) return;
+  const bool on = MissionHost::Construction::current && GameObject::findWithTag("TruckPlace");
+  if (on != last_) arrow->setActive(on);
+  last_ = on;
+}
+
 void ShowWhileActive::onUpdate() {
   if (!watched || !shown) return;
   const bool on = watched->activeInHierarchy();
@@ -313,6 +323,7 @@ YardworksDailogs* addBriefing(GameObject* manager, const MissionSceneParts& part
 
 void buildMissionScene(Scene&) {
   g_error.clear();
+  ensureServices();  // a run started on a level never saw the start-up scene
   MissionSceneParts parts;
 
   GameObject* ground = siteGround(2400);
@@ -324,6 +335,7 @@ void buildMissionScene(Scene&) {
   cam->addComponent<Camera>()->fieldOfView = 55;
   auto* chase = cam->addComponent<ChaseCamera>();
   Transform* arrow = guidanceArrow(&cam->transform());
+  cam->addComponent<ArrowWhileTarget>()->arrow = &arrow->gameObject();
   auto* sceneManager = GameObject::create("SceneManager")->addComponent<VehicleSceneManager>();
   sceneManager->chaseCamera = chase;
 
@@ -351,7 +363,7 @@ void buildMissionScene(Scene&) {
   parts.forkControl = forkControl;
   parts.drive = buildDriveControls(&forkControl->transform());
   const DriveControls& drive = parts.drive;
-  GameObject* objective = image("ObjectiveHolder", canvas, {0, 400}, {1100, 90}, Color::rgb(20, 24, 30, 200));
+  GameObject* objective = image("ObjectiveHolder", canvas, {0, 300}, {1100, 90}, Color::rgb(20, 24, 30, 200));
   Text* objectiveText = label("Objective", &objective->transform(), {0, 0}, {1060, 80}, 40, "");
   objective->setActive(false);
   GameObject* tutorial = image("TutorialHolder", canvas, {0, 250}, {900, 90}, Color::rgb(20, 24, 30, 200));

@@ -35,6 +35,18 @@ inline constexpr float kSiteGround = 43.95f;
 
 void buildMissionScene(yw::Scene& scene);
 
+// Shows the arrow toward the truck place only while there is one to point at
+// and the construction manager turns the arrow (not in the excavator group's
+// levels, not in forklift levels without a truck stage yet).
+class ArrowWhileTarget : public yw::Component {
+ public:
+  yw::GameObject* arrow = nullptr;
+  void onUpdate() override;
+
+ private:
+  bool last_ = true;
+};
+
 // Shows `shown` while `watched` is active in the hierarchy: the forklift's
 // lift buttons are on screen only in the levels that show the forklift. Acts
 // on a change only, so whatever else shows or hides them keeps its say.

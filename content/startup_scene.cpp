@@ -1,14 +1,19 @@
 #include "content/startup_scene.h"
 
+#include <filesystem>
 #include <string>
 
+#include "content/level_file.h"
+#include "content/services.h"
 #include "content/ui_parts.h"
+#include "engine/net/web_request.h"
 #include "engine/render/camera.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/menus/GameId.h"
 #include "game/startup/AdsConsentFirstController.h"
 
@@ -72,6 +77,8 @@ GameObject* consentScreen(const std::string& name, Transform* canvas, bool ticke
        TextAnchor::MiddleLeft);
   button(c, "PrivacyButton", "Privacy policy", {-300, -250}, {420, 100}, Color::rgb(60, 90, 140), controller,
          &AdsConsentFirstController::PrivacyOpen);
+  button(c, "NoThanksButton", "No thanks", {0, -130}, {420, 80}, Color::rgb(110, 116, 126), controller,
+         &AdsConsentFirstController::NoThanksButton);
   // Confirming needs the ticked box: the OK button is on screen 2 only.
   if (ticked) {
     button(c, "OkButton", "OK", {300, -250}, {420, 100}, Color::rgb(40, 140, 70), controller,
@@ -85,6 +92,7 @@ GameObject* consentScreen(const std::string& name, Transform* canvas, bool ticke
 }  // namespace
 
 void buildStartupScene(Scene&) {
+  ensureServices();
   GameObject* cam = GameObject::create("Main Camera");
   cam->setTag("MainCamera");
   auto* camera = cam->addComponent<Camera>();
@@ -100,8 +108,10 @@ void buildStartupScene(Scene&) {
   Transform* canvas = &canvasObj->transform();
 
   auto* controller = GameObject::create("AdsConsentFirstController")->addComponent<AdsConsentFirstController>();
-  // Set these to the published pages before release; empty links log and open nothing.
-  controller->PrivacyLink = "";
+  // The privacy policy ships with the game; the store page is set before release
+  // (an empty link logs and opens nothing).
+  controller->privacyFile = (std::filesystem::path(levelsDir()).parent_path() / "legal" / "privacy.html").string();
+  controller->PrivacyLink = net::fileUrl(controller->privacyFile);
   controller->MoreAppsLink = "";
 
   // The plain splash lies under UserSplash, whose Image stays off until its
@@ -117,6 +127,17 @@ void buildStartupScene(Scene&) {
   GameObject* untick = consentScreen("consentad_untickpanel", canvas, false, controller);
   GameObject* tick = consentScreen("consenttad_tickpanel", canvas, true, controller);
   tick->setActive(false);
+
+  // The privacy page as text, for when no browser opens it; over everything.
+  GameObject* privacy = screen("PrivacyPanel", canvas, Color::rgb(245, 244, 238));
+  GameObject* body = uiObject("PrivacyText", &privacy->transform(), {0, 40}, {1700, 900});
+  controller->privacyText = body->addComponent<Text>();
+  controller->privacyText->fontSize = 26;
+  controller->privacyText->color = kInk;
+  button(&privacy->transform(), "PrivacyClose", "Close", {0, -480}, {360, 90}, Color::rgb(60, 90, 140), controller,
+         &AdsConsentFirstController::ClosePrivacy);
+  privacy->setActive(false);
+  controller->privacyPanel = privacy;
 
   controller->UserSplash = splash;
   controller->consentad_untickpanel = untick;

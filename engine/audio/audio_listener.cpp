@@ -10,6 +10,7 @@
 namespace yw {
 namespace {
 std::atomic<float> g_volume{1.0f};
+std::atomic<float> g_effects{1.0f};
 }
 
 float AudioListener::volume() { return g_volume.load(); }
@@ -22,6 +23,20 @@ void AudioListener::setVolume(float volume) {
   volume = std::clamp(volume, 0.0f, 1.0f);
   g_volume = volume;
   if (auto* a = AudioSystem::current()) a->backend().setGain(volume);
+}
+
+}  // namespace yw
+
+namespace yw {
+
+float AudioListener::effectsVolume() { return g_effects.load(); }
+
+void AudioListener::setEffectsVolume(float volume) {
+  if (std::isnan(volume)) {
+    log::error("AudioListener: effects volume is not a number; kept " + std::to_string(g_effects.load()));
+    return;
+  }
+  g_effects = std::clamp(volume, 0.0f, 1.0f);
 }
 
 }  // namespace yw

@@ -8,6 +8,10 @@ class AudioListener {
   // Clamped to 0..1 and applied at once; a value that is not a number is
   // refused with a log line.
   static void setVolume(float volume);
+  // Scales one-shot sounds (clicks, signals, alerts) under the master volume,
+  // 0..1, for the ones started after the change; same refusal of NaN.
+  static float effectsVolume();
+  static void setEffectsVolume(float volume);
 };
 
 }  // namespace yw

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
@@ -53,7 +54,8 @@ void AudioSource::play() {
 
 void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& clip, float volumeScale) {
   if (!clip) return warnOnce("playOneShot()");
-  if (auto* b = backend()) b->play(id_, clip, true, clampOr(volumeScale, 0, 1, 1), params_);
+  if (auto* b = backend())
+    b->play(id_, clip, true, clampOr(volumeScale, 0, 1, 1) * AudioListener::effectsVolume(), params_);
 }
 
 void AudioSource::stop() {

@@ -31,6 +31,7 @@ struct State {
   std::atomic<bool> quit{false};
   std::mutex mutex;
   std::function<void(const std::string&)> openURLHandler;
+  bool openURLHandlerFails = false;
   std::string dataPath;
 };
 
@@ -50,7 +51,9 @@ int memoryFromProc() {
   return 0;
 }
 
-void spawnOpener(const std::string& url) {
+using Status = std::shared_ptr<std::atomic<OpenState>>;
+
+void spawnOpener(const std::string& url, Status status = nullptr) {
   std::string program = "xdg-open";
   std::string argument = url;
   char* argv[] = {program.data(), argument.data(), nullptr};
@@ -58,13 +61,17 @@ void spawnOpener(const std::string& url) {
   const int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
   if (rc != 0) {
     log::error("openURL: cannot start xdg-open for " + url + ": " + std::strerror(rc));
+    if (status) *status = OpenState::Failed;
     return;
   }
   // Reap the opener so it leaves no zombie; it exits once the browser has it.
-  std::thread([pid] {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  std::thread([pid, status] {
+    int exitStatus = 0;
+    pid_t got = 0;
+    while ((got = waitpid(pid, &exitStatus, 0)) < 0 && errno == EINTR) {
     }
+    const bool ok = got == pid && WIFEXITED(exitStatus) && WEXITSTATUS(exitStatus) == 0;
+    if (status) *status = ok ? OpenState::Opened : OpenState::Failed;
   }).detach();
 }
 
@@ -87,24 +94,32 @@ Reachability internetReachability() {
 int sleepTimeout() { return state().sleepTimeout.load(); }
 void setSleepTimeout(int value) { state().sleepTimeout.store(value); }
 
-void openURL(const std::string& url) {
+std::shared_ptr<const std::atomic<OpenState>> openURLTracked(const std::string& url) {
+  auto status = std::make_shared<std::atomic<OpenState>>(OpenState::Pending);
   // xdg-open would read a leading '-' as one of its options.
   if (url.empty() || url[0] == '-') {
     log::error("openURL: refusing \"" + url + "\": not a URL");
-    return;
+    *status = OpenState::Failed;
+    return status;
   }
   std::function<void(const std::string&)> handler;
+  bool fails = false;
   {
     State& s = state();
     std::lock_guard lock(s.mutex);
     handler = s.openURLHandler;
+    fails = s.openURLHandlerFails;
   }
   if (handler) {
     handler(url);
-    return;
+    *status = fails ? OpenState::Failed : OpenState::Opened;
+    return status;
   }
-  spawnOpener(url);
+  spawnOpener(url, status);
+  return status;
 }
+
+void openURL(const std::string& url) { openURLTracked(url); }
 
 void quit() { state().quit.store(true); }
 bool quitRequested() { return state().quit.load(); }
@@ -134,10 +149,11 @@ void overrideReachability(bool on, Reachability value) {
   s.reachabilityOverridden.store(on);
 }
 
-void setOpenURLHandler(std::function<void(const std::string&)> handler) {
+void setOpenURLHandler(std::function<void(const std::string&)> handler, bool fails) {
   State& s = state();
   std::lock_guard lock(s.mutex);
   s.openURLHandler = std::move(handler);
+  s.openURLHandlerFails = fails;
 }
 
 void setPersistentDataPath(const std::string& dir) {

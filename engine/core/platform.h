@@ -1,6 +1,8 @@
 #pragma once
 // What the game asks of the device. Each answer can be overridden by tests.
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace yw {
@@ -18,6 +20,12 @@ void setSleepTimeout(int value);
 // empty URL or one starting with '-' (an option to xdg-open) is refused with a
 // log line before any handler sees it.
 void openURL(const std::string& url);
+// openURL that tells how it went: the state reads Pending until the opener
+// has exited, then Opened or Failed (no browser, refused URL, start failed).
+// A test handler (setOpenURLHandler) counts as Opened, unless it was set
+// with `fails`.
+enum class OpenState { Pending, Opened, Failed };
+std::shared_ptr<const std::atomic<OpenState>> openURLTracked(const std::string& url);
 void quit();
 bool quitRequested();
 std::string persistentDataPath();
@@ -36,7 +44,7 @@ void keepGlDriverResident();
 // defaultDataPath().
 void overrideMemoryMB(int mb);
 void overrideReachability(bool on, Reachability value = Reachability::NotReachable);
-void setOpenURLHandler(std::function<void(const std::string&)> handler);
+void setOpenURLHandler(std::function<void(const std::string&)> handler, bool fails = false);
 void setPersistentDataPath(const std::string& dir);
 void resetQuit();
 // The default data folder: $XDG_DATA_HOME/yardworks, else ~/.local/share/yardworks.

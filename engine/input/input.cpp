@@ -21,6 +21,20 @@ constexpr std::array<std::string_view, 69> kKeyNames = {
     "backspace", "delete", "insert", "home", "end", "f1", "f2", "f3", "f4", "f5", "f6", "f7",
     "f8", "f9", "f10", "f11", "f12"};
 
+// Remap tables: index the game's code, value the device's. Main thread only.
+std::array<int, kKeyNames.size()> g_keyMap = [] {
+  std::array<int, kKeyNames.size()> m{};
+  for (size_t i = 0; i < m.size(); ++i) m[i] = int(i);
+  return m;
+}();
+std::array<int, kGamepadButtonCount> g_buttonMap = [] {
+  std::array<int, kGamepadButtonCount> m{};
+  for (size_t i = 0; i < m.size(); ++i) m[i] = int(i);
+  return m;
+}();
+
+int mappedKey(int code) { return code < 0 ? code : g_keyMap[size_t(code)]; }
+
 // Unknown names are logged once each, not every frame they are asked for.
 void logUnknownOnce(std::string_view what, std::string_view name) {
   static std::mutex m;
@@ -84,10 +98,11 @@ bool readButton(std::string_view name, F f) {
     return false;
   }
   auto* in = InputSystem::current();
-  return in && f(*in, pad, button);
+  return in && f(*in, pad, g_buttonMap[size_t(button)]);
 }
 
 float keyAxis(const InputSystem& in, int neg1, int neg2, int pos1, int pos2) {
+  neg1 = mappedKey(neg1), neg2 = mappedKey(neg2), pos1 = mappedKey(pos1), pos2 = mappedKey(pos2);
   float v = 0;
   if (in.key(pos1) || in.key(pos2)) v += 1;
   if (in.key(neg1) || in.key(neg2)) v -= 1;
@@ -108,17 +123,17 @@ int keyCount() { return int(kKeyNames.size()); }
 bool getKey(std::string_view name) {
   auto* in = InputSystem::current();
   int c = keyOrLog(name);
-  return in && c >= 0 && in->key(c);
+  return in && c >= 0 && in->key(mappedKey(c));
 }
 bool getKeyDown(std::string_view name) {
   auto* in = InputSystem::current();
   int c = keyOrLog(name);
-  return in && c >= 0 && in->keyDown(c);
+  return in && c >= 0 && in->keyDown(mappedKey(c));
 }
 bool getKeyUp(std::string_view name) {
   auto* in = InputSystem::current();
   int c = keyOrLog(name);
-  return in && c >= 0 && in->keyUp(c);
+  return in && c >= 0 && in->keyUp(mappedKey(c));
 }
 
 float getAxis(std::string_view name) {
@@ -137,6 +152,8 @@ float getAxis(std::string_view name) {
     return clampUnit(keyAxis(*in, kDown, kS, kUp, kW) -
                      in->padAxis(0, GamepadAxis::LeftY));
   }
+  if (name == "JoystickLeftX") return in ? in->padAxis(0, GamepadAxis::LeftX) : 0;
+  if (name == "JoystickRightX") return in ? in->padAxis(0, GamepadAxis::RightX) : 0;
   if (name == "JoystickLeftY") return in ? in->padAxis(0, GamepadAxis::LeftY) : 0;
   if (name == "JoystickRightY") return in ? in->padAxis(0, GamepadAxis::RightY) : 0;
   // Mouse deltas scaled as a look axis: 0.1 per window pixel moved this frame.
@@ -186,6 +203,46 @@ Vec2 screenSize() {
 }
 void consumePointer(int id) {
   if (auto* in = InputSystem::current()) in->consumePointer(id);
+}
+
+void bindKey(int action, int physical) {
+  if (action < 0 || action >= keyCount() || physical < 0 || physical >= keyCount()) {
+    log::error("Input: no key " + std::to_string(action < 0 || action >= keyCount() ? action : physical) +
+               " to bind; bindings unchanged");
+    return;
+  }
+  g_keyMap[size_t(action)] = physical;
+}
+int boundKey(int action) { return action < 0 || action >= keyCount() ? -1 : g_keyMap[size_t(action)]; }
+void bindButton(int action, int physical) {
+  if (action < 0 || action >= kGamepadButtonCount || physical < 0 || physical >= kGamepadButtonCount) {
+    log::error("Input: no gamepad button " +
+               std::to_string(action < 0 || action >= kGamepadButtonCount ? action : physical) +
+               " to bind; bindings unchanged");
+    return;
+  }
+  g_buttonMap[size_t(action)] = physical;
+}
+int boundButton(int action) {
+  return action < 0 || action >= kGamepadButtonCount ? -1 : g_buttonMap[size_t(action)];
+}
+void resetBindings() {
+  for (size_t i = 0; i < g_keyMap.size(); ++i) g_keyMap[i] = int(i);
+  for (size_t i = 0; i < g_buttonMap.size(); ++i) g_buttonMap[i] = int(i);
+}
+int rawKeyDown() {
+  auto* in = InputSystem::current();
+  if (!in) return -1;
+  for (int c = 0; c < keyCount(); ++c)
+    if (in->keyDown(c)) return c;
+  return -1;
+}
+int rawButtonDown() {
+  auto* in = InputSystem::current();
+  if (!in) return -1;
+  for (int b = 0; b < kGamepadButtonCount; ++b)
+    if (in->buttonDown(-1, b)) return b;
+  return -1;
 }
 
 void handleSdlEvent(const void* sdlEvent) {

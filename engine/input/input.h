@@ -28,8 +28,9 @@ namespace input {
 bool getKey(std::string_view name);
 bool getKeyDown(std::string_view name);
 bool getKeyUp(std::string_view name);
-// "Horizontal", "Vertical" (arrows/WASD and the left stick), "JoystickLeftY",
-// "JoystickRightY" (gamepad sticks; down is positive as on the device). -1..1.
+// "Horizontal", "Vertical" (arrows/WASD and the left stick), "JoystickLeftX",
+// "JoystickLeftY", "JoystickRightX", "JoystickRightY" (gamepad sticks; down and
+// right are positive as on the device). -1..1.
 float getAxis(std::string_view name);
 // Same values as getAxis: there is no smoothing.
 float getAxisRaw(std::string_view name);
@@ -59,6 +60,25 @@ void consumePointer(int id);
 int keyCode(std::string_view name);
 std::string_view keyName(int code);
 int keyCount();
+
+// Remapping: what the game reads as key `action` (a key code) comes from key
+// `physical`; gamepad button `action` likewise. Every code starts bound to
+// itself. The game's readers (getKey, the key axes, getButton) go through
+// this table; the raw readers below do not.
+void bindKey(int action, int physical);
+int boundKey(int action);  // -1 for a code out of range
+void bindButton(int action, int physical);
+int boundButton(int action);
+void resetBindings();
+// The first key (lowest code) / gamepad button that went down this frame on
+// the device, before any remapping; -1 when none did. For remap screens.
+int rawKeyDown();
+int rawButtonDown();
+
+// The system clipboard (SDL's, when its video is up). The text is also kept
+// here, so clipboardText() answers in headless runs too.
+void setClipboardText(const std::string& text);
+std::string clipboardText();
 
 // Forwards one SDL_Event (passed as const SDL_Event*) to the live InputSystem;
 // ignored when there is none.

@@ -459,4 +459,21 @@ int InputSystem::connectedGamepads() const {
   return n;
 }
 
+namespace input {
+namespace {
+std::string& keptClipboard() {
+  static std::string text;
+  return text;
+}
+}  // namespace
+
+void setClipboardText(const std::string& text) {
+  keptClipboard() = text;
+  if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText(text.c_str()) != 0)
+    log::warning(std::string("Input: the clipboard did not take the text: ") + SDL_GetError());
+}
+
+std::string clipboardText() { return keptClipboard(); }
+}  // namespace input
+
 }  // namespace yw

@@ -578,6 +578,7 @@ class GlBackend : public RenderBackend {
     fullscreen_ = on;
   }
   bool fullscreen() const override { return fullscreen_; }
+  void setWindowSize(int w, int h) override { SDL_SetWindowSize(window_, w, h); }
 
  private:
   void drawSky(const RenderPass& pass) {

@@ -8,6 +8,10 @@ class NullBackend : public RenderBackend {
  public:
   NullBackend(int w, int h) : w_(w), h_(h) {}
   bool hasContext() const override { return false; }
+  void setWindowSize(int w, int h) override {
+    w_ = w;
+    h_ = h;
+  }
   void drawableSize(int& w, int& h) override {
     w = w_;
     h = h_;

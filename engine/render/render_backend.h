@@ -81,6 +81,8 @@ class RenderBackend {
   virtual void finish() {}
   virtual void setFullscreen(bool) {}
   virtual bool fullscreen() const { return false; }
+  // The window's size when not fullscreen, in window pixels.
+  virtual void setWindowSize(int, int) {}
 };
 
 std::unique_ptr<RenderBackend> makeNullBackend(int width, int height);

@@ -407,8 +407,9 @@ void RenderSystem::drawCamera(Camera& cam, int screenW, int screenH) {
   }
   // Solid batches front to back (their nearest instance), so hidden pixels skip shading.
   const auto firstTransparent = std::find_if(batches_.begin(), batches_.end(), [](const InstanceBatch& b) { return b.transparent; });
-  std::stable_sort(batches_.begin(), firstTransparent,
-                   [](const InstanceBatch& a, const InstanceBatch& b) { return a.distance < b.distance; });
+  // In place: std::stable_sort would take a buffer from the heap every frame.
+  stableSortSmall(batches_.begin(), firstTransparent,
+                  [](const InstanceBatch& a, const InstanceBatch& b) { return a.distance < b.distance; });
 
   cameraCallbacks(cam, kPreRender);
   pass.invertCulling = graphics::invertCulling();
@@ -514,6 +515,14 @@ void RenderSettings::save(SettingsStore& store) const {
 }
 
 void RenderSystem::setFullscreen(bool on) { backend_->setFullscreen(on); }
+void RenderSystem::setWindowSize(int width, int height) {
+  if (width < 320 || height < 240 || width > 16384 || height > 16384) {
+    log::error("Render: window size " + std::to_string(width) + "x" + std::to_string(height) +
+               " refused (320x240 to 16384x16384); size unchanged");
+    return;
+  }
+  backend_->setWindowSize(width, height);
+}
 bool RenderSystem::fullscreen() const { return backend_->fullscreen(); }
 
 }  // namespace yw

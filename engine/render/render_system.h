@@ -42,7 +42,9 @@ class SettingsStore;
 enum class RenderQuality { Low, High };
 
 struct RenderSettings {
-  RenderQuality quality = RenderQuality::High;
+  // Low by default: it holds 60 fps at 1280x720 on a software renderer, high
+  // does not (shadow taps and 4x samples); the settings screen offers high.
+  RenderQuality quality = RenderQuality::Low;
   float renderScale = 1;   // share of the window's pixels per axis for the 3D view, 0.5..1
   bool autoScale = false;  // lower the scale when frames go over budget, raise it again when they are quick
 
@@ -138,6 +140,8 @@ class RenderSystem : public Subsystem {
   // ---- window
   void setFullscreen(bool on);
   bool fullscreen() const;
+  // Applies from the next frame (the frame reads the drawable size at its start).
+  void setWindowSize(int width, int height);
 
  private:
   explicit RenderSystem(std::unique_ptr<RenderBackend> backend);

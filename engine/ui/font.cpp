@@ -54,9 +54,22 @@ std::shared_ptr<Font> Font::load(const std::string& path, std::string* error) {
   return f;
 }
 
+namespace {
+std::string& shippedFontFile() {
+  static std::string path;
+  return path;
+}
+}  // namespace
+
+void Font::setShippedFontFile(std::string path) { shippedFontFile() = std::move(path); }
+
 std::shared_ptr<Font> Font::defaultFont() {
   static std::shared_ptr<Font> font = [] {
     std::string error;
+    if (!shippedFontFile().empty()) {
+      if (auto f = load(shippedFontFile(), &error)) return f;
+      log::debug("the shipped font does not load (" + error + "); trying the system's");
+    }
     auto f = load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", &error);
     if (!f) log::error("no default font, texts are not drawn: " + error + " (install fonts-dejavu-core)");
     return f;

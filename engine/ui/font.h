@@ -21,7 +21,11 @@ class Font {
  public:
   // Null with `error` set when the file is missing or not a TrueType font.
   static std::shared_ptr<Font> load(const std::string& path, std::string* error = nullptr);
-  // DejaVu Sans from the system's fonts; null (logged once) when it is absent.
+  // The font file shipped with the game, tried before the system's; set it
+  // before the first text is drawn.
+  static void setShippedFontFile(std::string path);
+  // The shipped font, else DejaVu Sans from the system's fonts; null (logged
+  // once) when neither loads.
   static std::shared_ptr<Font> defaultFont();
   ~Font();
 

@@ -8,6 +8,7 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/image.h"
+#include "game/menus/Settings.h"
 
 namespace yw {
 
@@ -102,9 +103,15 @@ void MachineControllerBase::hotKeys() {
 }
 
 void MachineControllerBase::keyboard() {
+  // The other operator pattern swaps what the arm and the boom keys move.
+  const bool swapped = Settings::leverPattern() == Settings::LeverPattern::SwingBoomLeft;
   for (const KeyPair& k : kKeyPairs) {
-    if (input::getKey(k.first)) (inputEvents.*k.write)(+1);
-    else if (input::getKey(k.second)) (inputEvents.*k.write)(-1);
+    using Write = void (InputEvents::*)(float);
+    Write write = k.write;
+    if (swapped && write == Write(&InputEvents::arm)) write = &InputEvents::boom;
+    else if (swapped && write == Write(&InputEvents::boom)) write = &InputEvents::arm;
+    if (input::getKey(k.first)) (inputEvents.*write)(+1);
+    else if (input::getKey(k.second)) (inputEvents.*write)(-1);
   }
 }
 
@@ -117,7 +124,17 @@ void MachineControllerBase::gamepad() {
     if (travelIndicator) travelIndicator->color = travel ? on : off;
     if (operationIndicator) operationIndicator->color = travel ? off : on;
   }
-  if (!travel) return;
+  if (!travel) {
+    // Dig mode: the sticks are the levers, in the player's pattern.
+    const bool swapped = Settings::leverPattern() == Settings::LeverPattern::SwingBoomLeft;
+    const float lx = input::getAxis("JoystickLeftX"), ly = input::getAxis("JoystickLeftY");
+    const float rx = input::getAxis("JoystickRightX"), ry = input::getAxis("JoystickRightY");
+    if (lx != 0) inputEvents.swing(lx);
+    if (ly != 0) swapped ? inputEvents.boom(-ly) : inputEvents.arm(-ly);
+    if (ry != 0) swapped ? inputEvents.arm(-ry) : inputEvents.boom(-ry);
+    if (rx != 0) inputEvents.bucket(rx);
+    return;
+  }
   const float left = input::getAxis("JoystickLeftY");
   if (left != 0) {
     inputEvents.trackLeft(-left);

@@ -1,5 +1,6 @@
 #include "game/menus/Cutsene.h"
 
+#include "engine/input/input.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
 #include "game/core/SceneIds.h"
@@ -25,6 +26,20 @@ void Cutsene::portiontwo() {
   invoke("cutsceneoff", 3.5f);
 }
 
-void Cutsene::cutsceneoff() { Engine::current().loadScene(SceneIds::GamePlay.name); }
+void Cutsene::onUpdate() {
+  if (leaving_) return;
+  bool skip = input::getKeyDown("space") || input::getKeyDown("return") || input::getKeyDown("escape") ||
+              input::getButtonDown("joystick button 0") || input::getButtonDown("joystick button 7");
+  for (const Pointer& p : input::pointers()) skip = skip || p.pressed;
+  if (!skip) return;
+  cancelInvoke();
+  cutsceneoff();
+}
+
+void Cutsene::cutsceneoff() {
+  if (leaving_) return;
+  leaving_ = true;
+  Engine::current().loadScene(SceneIds::GamePlay.name);
+}
 
 }  // namespace yw

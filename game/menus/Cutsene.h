@@ -15,10 +15,15 @@ class Cutsene : public Component {
 
   Cutsene();
   void onStart() override;
+  // A click, a tap, Space, Return or Esc skips to the mission scene.
+  void onUpdate() override;
 
   void portionone();
   void portiontwo();
   void cutsceneoff();
+
+ private:
+  bool leaving_ = false;
 };
 
 }  // namespace yw

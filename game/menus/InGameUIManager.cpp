@@ -4,11 +4,13 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
+#include "engine/input/input.h"
 #include "engine/core/settings_store.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
 #include "game/core/MissionHost.h"
 #include "game/core/ProgressKeys.h"
+#include "game/menus/SettingsMenu.h"
 #include "game/menus/ShowField.h"
 #include "packages/vehicles/vehicle_controller.h"
 #include "packages/vehicles/vehicle_settings.h"
@@ -22,6 +24,31 @@ void InGameUIManager::onStart() {
   // The stored choice only lights its highlight; the vehicle package keeps the
   // steering type it already holds.
   highlight(prefs().getInt(ProgressKeys::CurrentContro));
+}
+
+void InGameUIManager::onUpdate() {
+  if (SettingsMenu::holdsEscape()) return;
+  if (input::getKeyDown("escape") || input::getButtonDown("joystick button 7")) TogglePause();
+}
+
+void InGameUIManager::OpenSettings() {
+  ClickSound();
+  if (!settings) {
+    log::error("InGameUIManager on " + gameObject().name() + ": settings is not set; nothing to open");
+    return;
+  }
+  settings->gameObject().setActive(true);
+}
+
+void InGameUIManager::TogglePause() {
+  if (pausePanel && pausePanel->activeSelf()) {
+    if (settings && settings->Back()) return;
+    ResumeButton();
+    return;
+  }
+  if ((completePanel && completePanel->activeInHierarchy()) || (failPanel && failPanel->activeInHierarchy())) return;
+  if (pauseButton && !pauseButton->activeInHierarchy()) return;
+  PauseButton();
 }
 
 void InGameUIManager::onDestroy() {

@@ -16,6 +16,7 @@
 namespace yw {
 
 class AudioClip;
+class SettingsMenu;
 class GameObject;
 class Transform;
 
@@ -39,6 +40,7 @@ class InGameUIManager : public Component, public ForkSoundSource {
   std::shared_ptr<AudioClip> buttonClickSound;
   Transform* target = nullptr;  // the vehicle moved by the last revive
   GameObject* parkingimg = nullptr;
+  GameObject* pauseButton = nullptr;  // the on-screen "II"; Esc pauses only while it shows
 
   // Button handlers.
   void ClickSound();
@@ -48,7 +50,16 @@ class InGameUIManager : public Component, public ForkSoundSource {
   void ReviveLogic();
   void TutorialSetup();
 
+  // Esc or the gamepad's Start: opens the pause panel, or closes whatever
+  // the pause panel opened and then the panel itself. A result panel on
+  // screen, or the pause button hidden (a briefing), leaves Esc alone.
+  void TogglePause();
+  // The settings screen opened from the pause panel: Esc goes back in it first.
+  SettingsMenu* settings = nullptr;
+  void OpenSettings();
+
   void onStart() override;
+  void onUpdate() override;
   void onDestroy() override;
 
  private:

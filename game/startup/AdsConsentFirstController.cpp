@@ -1,5 +1,8 @@
 #include "game/startup/AdsConsentFirstController.h"
 
+#include <cctype>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "engine/core/log.h"
@@ -14,6 +17,8 @@
 #include "engine/ui/image.h"
 #include "game/core/ProgressKeys.h"
 #include "game/core/SceneIds.h"
+#include "engine/ui/text.h"
+#include "packages/ads_sdk/mobile_ads.h"
 
 namespace yw {
 
@@ -49,7 +54,12 @@ void AdsConsentFirstController::setActive(GameObject* o, const char* field, bool
 }
 
 void AdsConsentFirstController::onStart() {
-  if (prefs().getInt(ProgressKeys::ConsentAd) != 0) {
+  const bool declined = prefs().getInt(kConsentDeclinedKey) != 0;
+  const bool agreed = prefs().getInt(ProgressKeys::ConsentAd) != 0;
+  // Until the player has agreed, whatever the ad manager asks for (it may start
+  // before the dialog is answered) is non-personalised.
+  ads::MobileAds::setNonPersonalizedAds(!agreed);
+  if (agreed || declined) {
     setActive(consentad_untickpanel, "consentad_untickpanel", false);
     UserSplashScreen();
     startRoutine(WaitForMainMenu());
@@ -122,7 +132,8 @@ Routine AdsConsentFirstController::loadPicture(std::string where, GameObject* ta
   image->color = Color::white();  // the picture as drawn, not tinted by the plain look
   image->sprite = Sprite::create(texture, PixelRect{0, 0, float(texture->width()), float(texture->height())},
                                  Vec2{0.5f, 0.5f}, kPixelsPerUnit);
-  if (showScreen1 && prefs().getInt(ProgressKeys::ConsentAd) == 0) target->setActive(true);
+  if (showScreen1 && prefs().getInt(ProgressKeys::ConsentAd) == 0 && prefs().getInt(kConsentDeclinedKey) == 0)
+    target->setActive(true);
 }
 
 void AdsConsentFirstController::On_tickbutton() {
@@ -140,7 +151,64 @@ void AdsConsentFirstController::Okbutton() {
   setActive(consentad_untickpanel, "consentad_untickpanel", false);
   setActive(consenttad_tickpanel, "consenttad_tickpanel", false);
   prefs().setInt(ProgressKeys::ConsentAd, 1);
+  ads::MobileAds::setNonPersonalizedAds(false);
   startRoutine(WaitForMainMenu());
+}
+
+void AdsConsentFirstController::NoThanksButton() {
+  setActive(UserSplash, "UserSplash", true);
+  setActive(consentad_untickpanel, "consentad_untickpanel", false);
+  setActive(consenttad_tickpanel, "consenttad_tickpanel", false);
+  prefs().setInt(kConsentDeclinedKey, 1);
+  ads::MobileAds::setNonPersonalizedAds(true);
+  log::info("Consent: personalised ads declined; ads are requested non-personalised");
+  startRoutine(WaitForMainMenu());
+}
+
+void AdsConsentFirstController::onUpdate() {
+  if (!privacyOpening_ || privacyOpening_->load() == platform::OpenState::Pending) return;
+  const bool failed = privacyOpening_->load() == platform::OpenState::Failed;
+  privacyOpening_.reset();
+  if (!failed || !privacyPanel) return;
+  std::ifstream in(privacyFile, std::ios::binary);
+  std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in && html.empty()) log::error("Privacy policy: cannot read " + privacyFile);
+  if (privacyText) privacyText->text = html.empty() ? "The privacy policy is missing: " + privacyFile : pageText(html);
+  privacyPanel->setActive(true);
+}
+
+void AdsConsentFirstController::ClosePrivacy() { setActive(privacyPanel, "privacyPanel", false); }
+
+std::string AdsConsentFirstController::pageText(const std::string& html) {
+  std::string out, tag;
+  bool inTag = false, skipping = false;  // skipping: inside <head>
+  for (char c : html) {
+    if (inTag) {
+      if (c != '>') {
+        tag += char(std::tolower(static_cast<unsigned char>(c)));
+        continue;
+      }
+      inTag = false;
+      if (tag.rfind("head", 0) == 0) skipping = true;
+      if (tag.rfind("/head", 0) == 0) skipping = false;
+      const bool heading = tag.size() == 3 && tag[0] == '/' && tag[1] == 'h' && std::isdigit(static_cast<unsigned char>(tag[2]));
+      const bool paragraph = heading || tag == "/p" || tag == "/li";
+      if ((paragraph || tag.rfind("br", 0) == 0) && !out.empty() && out.back() != '\n') out += "\n";
+      if (paragraph && !out.empty()) out += "\n";
+      continue;
+    }
+    if (c == '<') {
+      inTag = true;
+      tag.clear();
+      continue;
+    }
+    if (skipping) continue;
+    if (c == '\n' || c == '\r') c = ' ';
+    if (c == ' ' && (out.empty() || out.back() == ' ' || out.back() == '\n')) continue;
+    out += c;
+  }
+  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+  return out;
 }
 
 void AdsConsentFirstController::On_withdraw() { prefs().setInt(ProgressKeys::ConsentAd, 0); }
@@ -155,7 +223,10 @@ void AdsConsentFirstController::openLink(const std::string& url, const char* fie
   platform::openURL(url);
 }
 
-void AdsConsentFirstController::PrivacyOpen() { openLink(PrivacyLink, "PrivacyLink"); }
+void AdsConsentFirstController::PrivacyOpen() {
+  if (PrivacyLink.empty()) return openLink(PrivacyLink, "PrivacyLink");
+  privacyOpening_ = platform::openURLTracked(PrivacyLink);
+}
 
 void AdsConsentFirstController::MoreApps() {
   if (platform::internetReachability() == Reachability::NotReachable) return;

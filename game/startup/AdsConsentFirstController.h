@@ -4,14 +4,19 @@
 // Pictures come from the persistent data folder, named after the "GameId"
 // key; a missing or unreadable one is logged and its object keeps the look the
 // scene gave it.
+#include <atomic>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "engine/core/platform.h"
 
 #include "engine/scene/component.h"
 
 namespace yw {
 
 class GameObject;
+class Text;
 
 class AdsConsentFirstController : public Component {
  public:
@@ -30,6 +35,21 @@ class AdsConsentFirstController : public Component {
   void UserSplashScreen();
   void Consent1Load();
   void Consent2Load();
+
+  // Stored when the player declines personalised ads ("No thanks"); the
+  // dialog does not come back and ads are requested non-personalised.
+  // "ConsentAd" keeps meaning "agreed".
+  static constexpr const char* kConsentDeclinedKey = "ConsentDeclined";
+  // The privacy page as text, shown when no browser can open PrivacyLink.
+  GameObject* privacyPanel = nullptr;
+  Text* privacyText = nullptr;
+  std::string privacyFile;  // the page PrivacyLink points at, read for the panel
+
+  void onUpdate() override;
+  void NoThanksButton();
+  void ClosePrivacy();
+  // The readable text of an HTML page: tags dropped, paragraphs kept.
+  static std::string pageText(const std::string& html);
 
   void On_tickbutton();
   void On_Untickbutton();
@@ -59,6 +79,7 @@ class AdsConsentFirstController : public Component {
   GameObject* ref(GameObject* o, const char* field, const char* step) const;
   void setActive(GameObject* o, const char* field, bool on) const;
   void openLink(const std::string& url, const char* field) const;
+  std::shared_ptr<const std::atomic<platform::OpenState>> privacyOpening_;
 };
 
 }  // namespace yw

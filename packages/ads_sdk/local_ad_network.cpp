@@ -10,6 +10,7 @@
 #include "packages/ads_sdk/ads_settings.h"
 #include "packages/ads_sdk/banner_view.h"
 #include "packages/ads_sdk/main_thread_queue.h"
+#include "packages/ads_sdk/mobile_ads.h"
 
 namespace yw::ads {
 namespace {
@@ -39,6 +40,11 @@ LocalAdNetwork::LocalAdNetwork(NetworkConfig config) : config_(std::move(config)
   // The queue our events post into must outlive an installed network at exit.
   MainThreadQueue::pending();
   if (config_.deliverEachFrame) config_.deterministic = true;
+  // Made inside a running game: latency runs on its clock from the start.
+  if (Engine::exists()) {
+    driven_ = true;
+    clock_ = Engine::current().unscaledTime();
+  }
   if (!config_.deterministic) worker_ = std::thread([this] { workerLoop(); });
 }
 
@@ -82,7 +88,10 @@ bool LocalAdNetwork::request(const std::string& unitId, AdFormat format) {
     auto [rng, fresh] = fillRng_.try_emplace(unitId, rule.seed);
     filled = std::uniform_real_distribution<double>(0, 1)(rng->second) < rule.probability;
   }
-  requests_.push_back({unitId, format, currentFrame(), filled});
+  const bool npa = MobileAds::nonPersonalizedAds();
+  requests_.push_back({unitId, format, currentFrame(), filled, npa});
+  log::info(std::string("ads network: request ") + toString(format) + " " + unitId + " personalised=" +
+            (npa ? "no" : "yes") + (filled ? " fill" : " no-fill"));
   return filled;
 }
 
@@ -98,7 +107,7 @@ void LocalAdNetwork::deliver(std::uint64_t channel, std::function<void()> event)
     if (config_.latencyJitterMs > 0)
       latency += std::uniform_int_distribution<int>(0, config_.latencyJitterMs)(latencyRng_) / 1000.0;
     double& last = channelDue_[channel];
-    const double due = std::max(wallNow() + latency, last);
+    const double due = std::max(nowLocked() + latency, last);
     last = due;
     queue_.push_back({due, ++seq_, std::move(event)});
     std::push_heap(queue_.begin(), queue_.end(), [](auto& a, auto& b) { return later(a, b); });
@@ -111,6 +120,29 @@ double LocalAdNetwork::wallNow() const {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
+double LocalAdNetwork::nowLocked() const { return driven_ ? clock_ : wallNow(); }
+
+void LocalAdNetwork::advanceClock(double now) {
+  std::unique_lock lock(mutex_);
+  if (config_.deterministic) return;
+  if (!driven_) {
+    // Events queued on wall time keep the delay they have left.
+    const double shift = now - wallNow();
+    for (Item& i : queue_) i.due += shift;
+    for (auto& [channel, due] : channelDue_) due += shift;
+    driven_ = true;
+  }
+  clock_ = std::max(clock_, now);
+  wake_.notify_all();
+  // Everything due by now is raised before the frame goes on, so the events a
+  // frame sees do not depend on how fast the worker thread wakes.
+  idle_.wait_for(lock, std::chrono::seconds(2), [this] { return stop_ || dueRaisedLocked(); });
+}
+
+bool LocalAdNetwork::dueRaisedLocked() const {
+  return raising_ == 0 && (queue_.empty() || (driven_ && queue_.front().due > clock_));
+}
+
 void LocalAdNetwork::workerLoop() {
   std::unique_lock lock(mutex_);
   for (;;) {
@@ -119,9 +151,12 @@ void LocalAdNetwork::workerLoop() {
       wake_.wait(lock);
       continue;
     }
-    const double wait = queue_.front().due - wallNow();
+    const double wait = queue_.front().due - nowLocked();
     if (wait > 0) {
-      wake_.wait_for(lock, std::chrono::duration<double>(wait));
+      if (driven_)
+        wake_.wait(lock);  // the game's clock moves only when a frame advances it
+      else
+        wake_.wait_for(lock, std::chrono::duration<double>(wait));
       continue;
     }
     std::pop_heap(queue_.begin(), queue_.end(), [](auto& a, auto& b) { return later(a, b); });
@@ -133,7 +168,7 @@ void LocalAdNetwork::workerLoop() {
     item.fn = nullptr;  // captured ad objects die outside the lock
     lock.lock();
     --raising_;
-    if (queue_.empty() && raising_ == 0) idle_.notify_all();
+    idle_.notify_all();
   }
 }
 
@@ -166,7 +201,7 @@ std::size_t LocalAdNetwork::pending() const {
 
 bool LocalAdNetwork::waitIdle(int timeoutMs) {
   std::unique_lock lock(mutex_);
-  return idle_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return queue_.empty() && raising_ == 0; });
+  return idle_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return dueRaisedLocked(); });
 }
 
 std::vector<RequestRecord> LocalAdNetwork::requests() const {

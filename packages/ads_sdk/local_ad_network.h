@@ -4,9 +4,13 @@
 // on screen and the banner views the client draws.
 //
 // Delivery: in the default threaded mode a worker thread raises each event after
-// `latencyMs` (+ a random 0..latencyJitterMs) of wall time; events of one ad
-// object keep their order. In deterministic mode events wait until pump() raises
-// them, in order, on the calling thread.
+// `latencyMs` (+ a random 0..latencyJitterMs); events of one ad object keep
+// their order. The latency runs on the engine's unscaled clock, which the main
+// thread advances once per frame (advanceClock): a headless run that simulates
+// 10 s in 0.1 s sees the events a window sees in 10 s, and two runs see the
+// same ones. A network that no engine drives (tools, tests) waits wall time.
+// In deterministic mode events wait until pump() raises them, in order, on the
+// calling thread.
 //
 // Fill per unit: "fill", "no-fill", or a probability drawn from the unit's own
 // seeded generator, one draw per request, so a unit's outcomes do not depend on
@@ -79,6 +83,7 @@ struct RequestRecord {
   AdFormat format = AdFormat::Interstitial;
   long long frame = -1;  // engine frame of the request, -1 outside an engine
   bool filled = false;
+  bool nonPersonalized = false;  // asked for non-personalised ads
 };
 
 // The full-screen house ad on screen.
@@ -144,12 +149,18 @@ class LocalAdNetwork {
   // A click on a loaded banner: opening, then closed.
   void click(BannerView& view);
 
+  // Main thread, once per frame: the unscaled engine time. Raises (on the worker)
+  // every event due by then and returns when they are raised.
+  void advanceClock(double now);
+
   // --- control for tests and tools ---
   void setFill(const std::string& unitId, FillRule rule);
   int pump();                         // deterministic: raise everything queued; returns the count
   bool pumpOne();                     // deterministic: raise the oldest event
   std::size_t pending() const;        // queued or being raised
-  bool waitIdle(int timeoutMs);       // threaded: until nothing is queued or being raised
+  // Threaded: until nothing that is due is queued or being raised (on the
+  // engine's clock, events due in a later frame do not count).
+  bool waitIdle(int timeoutMs);
   std::vector<RequestRecord> requests() const;
   int requestCount(const std::string& unitId) const;
   void clearRequests();
@@ -163,6 +174,8 @@ class LocalAdNetwork {
   void workerLoop();
   static bool bannerDestroyed(const BannerView& v);
   double wallNow() const;
+  double nowLocked() const;  // the clock latencies run on; mutex_ held
+  bool dueRaisedLocked() const;
 
   NetworkConfig config_;
   mutable std::mutex mutex_;
@@ -177,6 +190,8 @@ class LocalAdNetwork {
   std::map<std::string, std::mt19937> fillRng_;
   std::vector<RequestRecord> requests_;
   std::thread worker_;
+  bool driven_ = false;  // the engine's clock, else wall time
+  double clock_ = 0;     // unscaled engine seconds, as last advanced
 
   std::optional<Presentation> presentation_;
   std::vector<std::weak_ptr<BannerView>> banners_;

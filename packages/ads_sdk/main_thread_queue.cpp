@@ -1,9 +1,10 @@
 #include "packages/ads_sdk/main_thread_queue.h"
 
 #include <mutex>
-
-#include "packages/ads_sdk/local_ad_network.h"
 #include <vector>
+
+#include "engine/scene/engine.h"
+#include "packages/ads_sdk/local_ad_network.h"
 
 namespace yw::ads {
 namespace {
@@ -53,7 +54,12 @@ void MainThreadQueue::clear() {
 }
 
 void MainThreadPump::preUpdate() {
-  if (LocalAdNetwork* net = LocalAdNetwork::installedOrNull(); net && net->config().deliverEachFrame) net->pump();
+  if (LocalAdNetwork* net = LocalAdNetwork::installedOrNull()) {
+    if (net->config().deliverEachFrame)
+      net->pump();
+    else if (Engine::exists())
+      net->advanceClock(Engine::current().unscaledTime());
+  }
   MainThreadQueue::drain();
 }
 

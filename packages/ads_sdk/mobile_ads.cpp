@@ -1,5 +1,7 @@
 #include "packages/ads_sdk/mobile_ads.h"
 
+#include <atomic>
+
 #include "engine/render/render_system.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
@@ -24,6 +26,13 @@ void MobileAds::attach(Engine& engine) {
     o->addComponent<AdsClientView>();
   }
 }
+
+namespace {
+std::atomic<bool> g_nonPersonalized{false};
+}
+
+void MobileAds::setNonPersonalizedAds(bool on) { g_nonPersonalized = on; }
+bool MobileAds::nonPersonalizedAds() { return g_nonPersonalized; }
 
 void MobileAds::initialize(std::function<void(const InitializationStatus&)> completion) {
   LocalAdNetwork& net = LocalAdNetwork::get();

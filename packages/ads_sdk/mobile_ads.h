@@ -18,6 +18,10 @@ class MobileAds {
   static void attach(Engine& engine);
   // The completion receives the network's adapter states, on the main thread.
   static void initialize(std::function<void(const InitializationStatus&)> completion);
+  // Every ad request made after this asks for non-personalised ads (the
+  // player declined personalised ones). Off until set; the whole run.
+  static void setNonPersonalizedAds(bool on);
+  static bool nonPersonalizedAds();
 };
 
 }  // namespace yw::ads

@@ -220,3 +220,30 @@ TEST_F(NetworkTest, BannerClickOpensAndClosesAndTheFirstImpressionIsPaid) {
 }
 
 }  // namespace
+
+// Threaded delivery runs on the engine's unscaled clock: frames of 0.1 s that
+// take no wall time see the SDK's events in the same frames on every run.
+TEST_F(NetworkTest, ThreadedLatencyRunsOnTheGameClockSoRunsRepeat) {
+  auto run = [&] {
+    NetworkConfig c;
+    c.latencyMs = 250;
+    c.latencyJitterMs = 300;
+    c.latencySeed = 7;
+    net = &LocalAdNetwork::install(c);
+    std::vector<long long> frames;
+    MobileAds::initialize([&](const InitializationStatus&) { frames.push_back(engine.frameCount()); });
+    for (int i = 0; i < 3; ++i)
+      net->deliver(100, [&] { MainThreadQueue::post([&] { frames.push_back(engine.frameCount()); }); });
+    for (int i = 0; i < 40; ++i) engine.frame(0.1f);
+    return frames;
+  };
+  const long long start = engine.frameCount();
+  const std::vector<long long> first = run();
+  ASSERT_EQ(first.size(), 4u);
+  // 0.25 s plus up to 0.3 s: raised at the start of frame 3 to 6, run in that frame's pump.
+  EXPECT_GE(first[0] - start, 2);
+  EXPECT_LE(first[0] - start, 6);
+  std::vector<long long> again = run();
+  for (long long& f : again) f -= 40;  // the second run starts 40 frames later
+  EXPECT_EQ(again, first);
+}

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "app/game_app.h"
+#include "engine/core/log.h"
 #include "engine/render/material.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
@@ -88,6 +89,35 @@ TEST(GameApp, BadSceneOrScriptStopsWithExitTwo) {
       EXPECT_NE(err.find("line 2"), std::string::npos) << err;
     }
   }
+}
+
+// A run's standard output is what it was asked for; the game's own texts are
+// in the data folder's log, and stderr stays quiet at the default level.
+TEST(GameApp, StartUpRunPrintsOnlyTheScreenshotAndLogsToTheDataFolder) {
+  const std::string dir = temp("log_data");
+  std::filesystem::remove_all(dir);
+  app::CommandLine o;
+  o.headless = true;
+  o.frames = 30;
+  o.width = 160;
+  o.height = 90;
+  o.dataDir = dir;
+  o.screenshot = temp("startup.png");
+  o.logLevel = yw::LogLevel::Warning;
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  const int status = app::runGame(o);
+  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string err = testing::internal::GetCapturedStderr();
+  yw::log::setEchoToStderr(std::getenv("YW_LOG") != nullptr);  // as the test run set it
+  ASSERT_EQ(status, 0) << err;
+  EXPECT_EQ(out, "screenshot: " + std::filesystem::absolute(o.screenshot).string() + "\n");
+  EXPECT_EQ(err, "");
+  std::ifstream in(dir + "/yardworks.log");
+  const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(log.find("[debug] filenotfound file://"), std::string::npos) << log;
+  EXPECT_NE(log.find("[info] screenshot written to"), std::string::npos) << log;
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -247,10 +247,22 @@ struct SdlAudio : ListenerVolumeReset {
   }
 };
 
+// Sets SDL_AUDIODRIVER for one test, restoring it after.
+struct AudioDriver {
+  explicit AudioDriver(const char* name) {
+    if (const char* old = std::getenv("SDL_AUDIODRIVER")) saved = old, had = true;
+    setenv("SDL_AUDIODRIVER", name, 1);
+  }
+  ~AudioDriver() {
+    if (had) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
+  }
+  std::string saved;
+  bool had = false;
+};
+
 TEST_F(SdlAudio, TheDummyDeviceOpensMixesAndTakesTheListenerVolume) {
-  const char* old = std::getenv("SDL_AUDIODRIVER");
-  std::string saved = old ? old : "";
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const AudioDriver driver("dummy");
   {
     Engine engine;
     auto& audio = AudioSystem::install(engine, AudioSystem::Output::Device);
@@ -263,14 +275,10 @@ TEST_F(SdlAudio, TheDummyDeviceOpensMixesAndTakesTheListenerVolume) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_GT(sdl.framesMixed(), 0);
   }
-  if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-  else unsetenv("SDL_AUDIODRIVER");
 }
 
 TEST_F(SdlAudio, ADeviceThatCannotOpenFallsBackToSilenceWithOneLogLine) {
-  const char* old = std::getenv("SDL_AUDIODRIVER");
-  std::string saved = old ? old : "";
-  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  const AudioDriver driver("no-such-driver");
   {
     LogCapture logs;
     Engine engine;
@@ -282,8 +290,23 @@ TEST_F(SdlAudio, ADeviceThatCannotOpenFallsBackToSilenceWithOneLogLine) {
     source->playOneShot(AudioClip::click());  // still works, silently
     EXPECT_TRUE(source->isPlaying());
   }
-  if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-  else unsetenv("SDL_AUDIODRIVER");
+}
+
+// ALSA prints its own lines on stderr while SDL probes; they become debug
+// lines of the log, so a machine without sound shows only our one line.
+TEST_F(SdlAudio, AlsasOwnNoiseStaysOffStderr) {
+  const AudioDriver driver("alsa");
+  {
+    LogCapture logs;
+    Engine engine;
+    testing::internal::CaptureStderr();
+    auto& audio = AudioSystem::install(engine, AudioSystem::Output::Device);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
+    int ours = 0;
+    for (const std::string& l : logs.lines()) ours += l.rfind("Audio: cannot open the sound device (", 0) == 0;
+    EXPECT_EQ(ours, audio.backend().name() == "silent" ? 1 : 0);
+  }
 }
 
 }  // namespace

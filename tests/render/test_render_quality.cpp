@@ -40,16 +40,16 @@ TEST(RenderSettingsText, QualityAndScaleParseOrNameWhatWasWrong) {
 TEST(RenderSettingsText, StoredUnderItsOwnKeysAndBadValuesKeepTheDefault) {
   auto store = SettingsStore::inMemory();
   RenderSettings s;
-  s.quality = RenderQuality::Low;
+  s.quality = RenderQuality::High;
   s.autoScale = true;
   s.save(*store);
   RenderSettings back = RenderSettings::load(*store);
-  EXPECT_EQ(back.quality, RenderQuality::Low);
+  EXPECT_EQ(back.quality, RenderQuality::High);
   EXPECT_TRUE(back.autoScale);
   store->setString(RenderSettings::kQualityKey, "medium");
   store->setString(RenderSettings::kScaleKey, "2");
   back = RenderSettings::load(*store);
-  EXPECT_EQ(back.quality, RenderQuality::High);
+  EXPECT_EQ(back.quality, RenderSettings{}.quality);
   EXPECT_FALSE(back.autoScale);
   EXPECT_FLOAT_EQ(back.renderScale, 1);
 }
