@@ -17,6 +17,7 @@ namespace {
 constexpr const char* kPhaseNames[] = {"finding the pit",  "raising the bucket", "driving behind the piece",
                                        "lowering the bucket", "pushing", "backing off", "done", "stuck"};
 constexpr float kBehind = 3.0f;  // metres of run-up between the bucket and the piece
+constexpr float kRunIn = 8.0f;   // metres of straight line before the run-up point
 yw::Vec2 ground(const yw::Vec3& p) { return {p.x, p.z}; }
 }  // namespace
 
@@ -67,7 +68,7 @@ bool SnowPilot::pickPiece() {
     piece_ = i;
     DrivePilot::Plan d;
     const float back = plan_.reach + kBehind;
-    d.waypoints = {at - dir * (back + 4), at - dir * back};
+    d.waypoints = {at - dir * (back + kRunIn), at - dir * back};
     d.cruiseKmh = 5;
     d.approachKmh = 2;
     d.arriveRadius = 0.8f;
@@ -75,6 +76,20 @@ bool SnowPilot::pickPiece() {
     return true;
   }
   return false;
+}
+
+// How far from the pit centre the machine backs off: behind the start of
+// every remaining piece's run-in, so that it reaches the next line without
+// turning round among the pieces.
+float SnowPilot::stagingRadius() const {
+  float r = 0;
+  for (size_t i = 0; i < plan_.pieces.size(); ++i) {
+    if (done_[i]) continue;
+    if (yw::GameObject* o = yw::GameObject::find(plan_.pieces[i]))
+      r = std::max(r, glm::distance(ground(o->transform().position()), plan_.pit) + plan_.reach + kBehind + kRunIn +
+                          kStagingMargin);
+  }
+  return r;
 }
 
 bool SnowPilot::step(const PilotStep& s) {
@@ -130,12 +145,14 @@ bool SnowPilot::step(const PilotStep& s) {
     case Phase::Push: {
       if (detector_->counter > counted_) {
         done_[piece_] = true;
+        staging_ = stagingRadius();
         next(s, Phase::BackOff);
         return false;
       }
       const yw::Vec2 at = ground(v->transform().position());
       if (glm::distance(at, plan_.pit) < plan_.edge || in > kPushTimeoutS) {
         // At the edge without the count rising: the piece went astray; try it again from behind.
+        staging_ = stagingRadius();
         next(s, Phase::BackOff);
         return false;
       }
@@ -146,7 +163,9 @@ bool SnowPilot::step(const PilotStep& s) {
       return false;
     }
     case Phase::BackOff:
-      if (in < kBackOffS) {
+      // Straight back along the push line, away from the pit.
+      if (in < kBackOffS || (glm::distance(ground(v->transform().position()), plan_.pit) < staging_ &&
+                             in < kBackOffLimitS)) {
         s.hands.drive(0, 0, 0.5f);  // held brake reverses once stopped
         return false;
       }

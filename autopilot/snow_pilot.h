@@ -4,8 +4,10 @@
 // bucket, drive to a point behind the piece on the line from it through the
 // pit centre, lower the bucket to just over the ground ahead of the tracks
 // (the rig's inverse kinematics, read only), creep forward along the line
-// until the pit's count rises, then back off. The machine itself stops short
-// of the pit edge.
+// until the pit's count rises, then back straight off along the push line
+// until the machine stands behind every remaining piece's run-in, so that it
+// never turns round among the pieces. The machine itself stops short of the
+// pit edge.
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +38,8 @@ class SnowPilot : public PilotKind {
   };
   static constexpr double kPushTimeoutS = 25;
   static constexpr double kBackOffS = 2.5;
+  static constexpr double kBackOffLimitS = 40;
+  static constexpr float kStagingMargin = 2;
 
   explicit SnowPilot(Plan plan) : plan_(std::move(plan)), levers_(plan_.excavator) {}
   // Reads "pit" ([x, z]), "pieces" (object names), "excavator", "detector", "reach", "height", "edge".
@@ -48,6 +52,7 @@ class SnowPilot : public PilotKind {
   enum class Phase { Find, Lift, Approach, Lower, Push, BackOff, Done, Stuck };
   void next(const PilotStep& s, Phase p);
   bool pickPiece();
+  float stagingRadius() const;
 
   Plan plan_;
   LeverRig levers_;
@@ -55,6 +60,7 @@ class SnowPilot : public PilotKind {
   double since_ = 0;
   yw::DetectStones* detector_ = nullptr;
   int counted_ = 0;   // the pit's count when this push began
+  float staging_ = 0;  // metres from the pit centre where backing off ends
   size_t piece_ = 0;  // index into pieces
   std::vector<bool> done_;
   std::unique_ptr<DrivePilot> approach_;

@@ -195,10 +195,11 @@ GameObject* excavatorMachine(Transform* levels) {
   auto* box = e->addComponent<BoxCollider>();
   box->setSize({2.9f, 0.6f, 4.2f});
   box->setCenter({0, 0.6f, 0});
-  // The body's first collider sets the friction of all its parts: the hull
-  // slides where it touches (the edge of a ramp's foot); the wheels drive and
-  // hold the machine.
-  box->setMaterial({0.1f, 0});
+  // Slippery, as the rig's hulls and track boxes below: the machine slides
+  // where it touches (the edge of a ramp's foot, with the box off too); the
+  // wheels drive and hold it.
+  const PhysicsMaterial slippery{0.1f, 0};
+  box->setMaterial(slippery);
   GameObject* cols = GameObject::create("ExcavatorWheelCols", &e->transform());
   for (const char* n : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"}) {
     const float x = n[6] == 'L' ? -1.15f : 1.15f, z = n[5] == 'F' ? 1.6f : -1.6f;
@@ -224,7 +225,9 @@ GameObject* excavatorMachine(Transform* levels) {
   drive->tuning.maxSpeed = 8;
   drive->cameraMount = &mount->transform();
   drive->setEnabled(false);
-  e->addComponent<ExcavatorController>()->rigidBodyComponent = e;
+  auto* controller = e->addComponent<ExcavatorController>();
+  controller->rigidBodyComponent = e;
+  controller->partsMaterial = slippery;
   // Solid colliders round the bucket for pushing and carrying (A6, A9).
   Transform* bucket = e->transform().find(kBucketPath);
   GameObject* bucketCols = GameObject::create("ExcavatorBucketCols", bucket);

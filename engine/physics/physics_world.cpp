@@ -32,6 +32,36 @@ void onManifoldEnded(btPersistentManifold* const& m) {
   if (const ObjInfo* a = infoOf(m->getBody0())) a->world->manifoldEnded(m);
 }
 
+// The material of the collider a contact touches. A body of several parts
+// is one compound in Bullet, whose own friction is its first part's; the
+// part met is found by the compound child the contact names.
+const PhysicsMaterial* partMaterial(const btCollisionObjectWrapper* w, int index) {
+  const ObjInfo* i = infoOf(w->getCollisionObject());
+  if (!i || i->kind != ObjInfo::kBody || !i->body->usesCompound) return nullptr;
+  const auto& solids = i->body->solids;
+  const btCollisionShape* shape = w->getCollisionShape();
+  if (index >= 0 && size_t(index) < solids.size() && solids[size_t(index)]->shape.get() == shape)
+    return &solids[size_t(index)]->c->material();
+  for (const ColliderRec* r : solids)
+    if (r->shape.get() == shape) return &r->c->material();
+  return nullptr;
+}
+
+// Bullet's combination (the product) of the two parts' own materials.
+bool onContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                    const btCollisionObjectWrapper* w1, int, int index1) {
+  const PhysicsMaterial* m0 = partMaterial(w0, index0);
+  const PhysicsMaterial* m1 = partMaterial(w1, index1);
+  if (!m0 && !m1) return false;
+  const btCollisionObject* o0 = w0->getCollisionObject();
+  const btCollisionObject* o1 = w1->getCollisionObject();
+  const float f0 = m0 ? m0->friction : o0->getFriction(), f1 = m1 ? m1->friction : o1->getFriction();
+  const float b0 = m0 ? m0->bounce : o0->getRestitution(), b1 = m1 ? m1->bounce : o1->getRestitution();
+  cp.m_combinedFriction = std::clamp(f0 * f1, -10.0f, 10.0f);
+  cp.m_combinedRestitution = b0 * b1;
+  return true;
+}
+
 btTransform makePose(const Vec3& p, const Quat& r) { return btTransform(toBt(r), toBt(p)); }
 
 bool nearlySame(const btTransform& a, const btTransform& b) {
@@ -126,6 +156,7 @@ PhysicsImpl::PhysicsImpl(PhysicsWorld* o) : owner(o) {
   world.getPairCache()->setOverlapFilterCallback(&filter);
   gContactStartedCallback = onManifoldStarted;
   gContactEndedCallback = onManifoldEnded;
+  gContactAddedCallback = onContactAdded;
 }
 
 PhysicsImpl::~PhysicsImpl() {
@@ -547,6 +578,13 @@ void PhysicsImpl::applyBodyProps(BodyRec& b, float dt) {
   const PhysicsMaterial mat = b.solids.empty() ? PhysicsMaterial{} : b.solids[0]->c->material();
   body.setFriction(mat.friction);
   body.setRestitution(mat.bounce);
+  // Parts of different materials: each contact reads the part it touches.
+  const bool mixed = std::any_of(b.solids.begin(), b.solids.end(), [&](const ColliderRec* r) {
+    const PhysicsMaterial& m = r->c->material();
+    return m.friction != mat.friction || m.bounce != mat.bounce;
+  });
+  if (mixed && b.usesCompound) body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+  else body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
   if (b.dynamic) {
     if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
     body.activate(true);

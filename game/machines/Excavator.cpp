@@ -153,6 +153,7 @@ Excavator::Excavator(GameObject* root) : excavator(root) {
   for (GameObject* o : {bucket, arm, boom, body, cabin}) {
     if (!o) continue;
     auto* mc = o->addComponent<MeshCollider>();
+    parts_.push_back(mc);
     if (o == bucket) bucketCollider_ = mc;
   }
 
@@ -162,7 +163,12 @@ Excavator::Excavator(GameObject* root) : excavator(root) {
     auto* box = o->addComponent<BoxCollider>();
     const Vec3 s = box->size();
     box->setSize({s.x * 4.0f / 5.0f, s.y * 16.0f / 17.0f, s.z});
+    parts_.push_back(box);
   }
+}
+
+void Excavator::setPartsMaterial(const PhysicsMaterial& m) {
+  for (Collider* c : parts_) c->setMaterial(m);
 }
 
 // ---- joint angles ----

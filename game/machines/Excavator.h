@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/routine.h"
@@ -68,6 +69,8 @@ class Excavator {
   bool valid() const { return missing_.empty(); }
   const std::vector<std::string>& missingPaths() const { return missing_; }
   bool isBulldozer() const { return bulldozer_; }
+  // The material of the hulls and track boxes the rig adds.
+  void setPartsMaterial(const PhysicsMaterial& m);
 
   Transform& transform() const { return excavator->transform(); }
   Vec3 position() const { return excavator->transform().position(); }
@@ -209,6 +212,7 @@ class Excavator {
   std::vector<std::string> missing_;
   bool bulldozer_ = false;
   MeshCollider* bucketCollider_ = nullptr;
+  std::vector<Collider*> parts_;  // hulls and track boxes
 };
 
 }  // namespace yw

@@ -45,6 +45,7 @@ constexpr KeyPair kKeyPairs[] = {
 
 void MachineControllerBase::onCreate() {
   excavator = std::make_unique<Excavator>(&gameObject());
+  excavator->setPartsMaterial(partsMaterial);
   Rigidbody* body = rigidBodyComponent ? rigidBodyComponent->getComponent<Rigidbody>() : nullptr;
   if (!body) {
     log::error(std::string(componentName_) + " on " + gameObject().name() +

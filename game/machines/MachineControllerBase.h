@@ -33,6 +33,8 @@ class MachineControllerBase : public Component {
   bool enableRearCameras = false;
   bool useHook = false;
   GameObject* rigidBodyComponent = nullptr;
+  // Given to the hulls and track boxes the rig adds.
+  PhysicsMaterial partsMaterial;
 
   std::unique_ptr<DriveParams> driveParams;
   InputEvents inputEvents;

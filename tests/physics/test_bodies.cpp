@@ -144,6 +144,50 @@ TEST_F(PhysicsBodies, ChildCollidersFormTheBodysShapeAndMoveWithIt) {
             root->getComponent<Rigidbody>());
 }
 
+// A body of two parts on a 20 degree slope: only its skid touches, and the
+// skid's own friction decides whether it slides, whichever part came first.
+TEST_F(PhysicsBodies, EachPartOfABodyMeetsOthersWithItsOwnMaterial) {
+  struct Case {
+    bool mastFirst;
+    float skid, mast;
+    bool slides;
+  };
+  for (const Case& c : {Case{false, 0.1f, 1.0f, true}, Case{true, 0.1f, 1.0f, true}, Case{true, 1.0f, 0.1f, false},
+                        Case{false, 1.0f, 0.1f, false}}) {
+    SCOPED_TRACE(::testing::Message() << "mast first " << c.mastFirst << ", skid " << c.skid);
+    Engine e;
+    GameObject* sled = nullptr;
+    const Quat tilt = math::euler(20, 0, 0);
+    e.build([&] {
+      GameObject* slope = GameObject::create("Slope");
+      slope->transform().setRotation(tilt);
+      slope->transform().setPosition({0, -0.5f, 0});
+      auto* sc = slope->addComponent<BoxCollider>();
+      sc->setSize({10, 1, 60});
+      sc->setMaterial({1.0f, 0});
+      sled = GameObject::create("Sled");
+      sled->transform().setRotation(tilt);
+      sled->addComponent<Rigidbody>();
+      auto part = [&](const char* name, Vec3 at, Vec3 size, float friction) {
+        GameObject* o = GameObject::create(name, &sled->transform());
+        o->transform().setLocalPosition(at);
+        auto* bc = o->addComponent<BoxCollider>();
+        bc->setSize(size);
+        bc->setMaterial({friction, 0});
+      };
+      auto skid = [&] { part("Skid", {0, 0.1f, 0}, {1, 0.2f, 1}, c.skid); };
+      auto mast = [&] { part("Mast", {0, 1.0f, 0}, Vec3(0.3f), c.mast); };
+      if (c.mastFirst) mast(), skid();
+      else skid(), mast();
+    });
+    const Vec3 start = sled->transform().position();
+    e.run(100, 0.02f);
+    const float moved = glm::distance(sled->transform().position(), start);
+    if (c.slides) EXPECT_GT(moved, 2.0f);
+    else EXPECT_LT(moved, 0.1f);
+  }
+}
+
 TEST_F(PhysicsBodies, CollidersFitTheObjectsMesh) {
   auto mesh = std::make_shared<Mesh>();
   for (Vec3 p : {Vec3(0, 0, 0), Vec3(2, 1, 4), Vec3(2, 0, 0), Vec3(0, 1, 4)}) mesh->vertices.push_back({p, {}, {}});
