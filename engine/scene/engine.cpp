@@ -315,8 +315,15 @@ void Engine::flushDestroys() {
 
 // ---- tags -----------------------------------------------------------------
 
+namespace {
+constexpr std::string_view kUntagged = "Untagged";
+}  // namespace
+
 void Engine::tagChanged(GameObject* o, const std::string& oldTag, const std::string& newTag) {
-  if (!oldTag.empty()) {
+  // The default tag is not indexed: nearly every object has it, nobody looks
+  // it up, and listing them made building and tearing down a scene quadratic.
+  if (oldTag == kUntagged && newTag == kUntagged) return;
+  if (!oldTag.empty() && oldTag != kUntagged) {
     auto it = tags_.find(oldTag);
     if (it != tags_.end()) {
       // An object is listed once. Scenes are torn down newest first, so the
@@ -326,7 +333,7 @@ void Engine::tagChanged(GameObject* o, const std::string& oldTag, const std::str
       if (pos != v.rend()) v.erase(std::next(pos).base());
     }
   }
-  if (!newTag.empty()) tags_[newTag].push_back(o);
+  if (!newTag.empty() && newTag != kUntagged) tags_[newTag].push_back(o);
 }
 
 const std::vector<GameObject*>* Engine::tagged(std::string_view tag) const {

@@ -46,7 +46,8 @@ class GameObject {
   static void dontDestroyOnLoad(GameObject* obj);
 
   // Scene queries. find: first active object with the name (or a "/" path from a
-  // root). Tag queries use the tag index and never scan the scene.
+  // root). Tag queries use the tag index and never scan the scene; the default
+  // tag "Untagged" is not indexed (finds nothing).
   static GameObject* find(std::string_view nameOrPath);
   static GameObject* findWithTag(std::string_view tag);
   static std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag);
