@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/debug_overlay.h"
+#include "app/level_keys.h"
 #include "app/state_dump.h"
 #include "autopilot/autopilot.h"
 #include "autopilot/kind_registry.h"
@@ -159,7 +160,7 @@ int runGame(const CommandLine& o, const RunHooks& hooks) {
       kind = loadKind(*level, hooks.levelsDir.empty() ? content::levelsDir() : hooks.levelsDir);
       if (!kind) return 2;
     }
-    level->writeKeys(o.tutorial);
+    writeLevelKeys(*level, o.tutorial);
   }
 
   yw::log::debug("content: " + content::contentDir());

@@ -2,7 +2,6 @@
 
 #include <charconv>
 
-#include "engine/core/settings_store.h"
 #include "game/core/ProgressKeys.h"
 
 namespace autopilot {
@@ -41,14 +40,6 @@ const char* LevelId::key() const {
     case Family::Manual: return keys::ManualLevel;
   }
   return keys::CurrentLevel;
-}
-
-void LevelId::writeKeys(bool keepTutorial) const {
-  yw::SettingsStore& p = yw::prefs();
-  p.setInt(keys::GameMode, family == Family::Construction ? 0 : 1);
-  if (family != Family::Construction) p.setInt(keys::ManualMode, family == Family::Manual ? 1 : 0);
-  p.setInt(key(), number);
-  if (!keepTutorial) p.setInt(keys::TutorialSet, 1);
 }
 
 }  // namespace autopilot

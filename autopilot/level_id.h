@@ -18,12 +18,9 @@ struct LevelId {
   static const char* accepted();
 
   std::string text() const;
-  // The progress key that holds this level's number.
+  // The progress key that holds this level's number. (The runner writes the
+  // keys, app/level_keys.h; the autopilot only reads them.)
   const char* key() const;
-  // Writes what the menus write before they load the mission scene: the mode
-  // keys, the level key and, unless `keepTutorial`, "TutorialSet" 1. Other
-  // keys stay as stored.
-  void writeKeys(bool keepTutorial) const;
 };
 
 }  // namespace autopilot

@@ -66,18 +66,6 @@ constexpr const char* kBucketPath =
 
 std::string levelId(int i) { return i < 10 ? "A" + std::to_string(i) : "M" + std::to_string(i - 10); }
 
-GameObject* hiddenObject(const std::string& name, Transform* parent) {
-  GameObject* o = GameObject::create(name, parent);
-  o->setActive(false);
-  return o;
-}
-
-GameObject* image(const std::string& name, Transform* parent, Vec2 pos, Vec2 size, Color c) {
-  GameObject* o = uiObject(name, parent, pos, size);
-  o->addComponent<Image>()->color = c;
-  return o;
-}
-
 // A plain box mesh under `parent`, in its local space.
 GameObject* boxPart(const std::string& name, Transform* parent, Vec3 at, Vec3 size, Color c) {
   GameObject* o = GameObject::create(name, parent);
@@ -107,7 +95,7 @@ using Handler = void (YardworksExcavatorManager::*)();
 // A lever button in the lever panel's style: pressed and released call the manager.
 void leverButton(const char* name, const char* label, Transform* parent, Vec2 pos, Color tint,
                  WeakRef<YardworksExcavatorManager> m, Handler press, Handler release) {
-  GameObject* o = image(name, parent, pos, {150, 130}, Color::rgb(30, 34, 40, 210));
+  GameObject* o = uiImage(name, parent, pos, {150, 130}, Color::rgb(30, 34, 40, 210));
   auto* b = o->addComponent<Button>();
   b->pressedColor = tint;
   b->onPress.addListener([m, press] {
@@ -152,7 +140,7 @@ void leverPanel(YardworksExcavatorManager* ex, Transform* control) {
               &E::RotateLeftStop);
   leverButton("RotateRight", "Swing >", &ex->swingHandle->transform(), {-540, -130}, swing, m, &E::RotateRight,
               &E::RotateRightStop);
-  GameObject* hand = image("HandTut", r, {420, 70}, {90, 110}, Color::rgb(255, 225, 190));
+  GameObject* hand = uiImage("HandTut", r, {420, 70}, {90, 110}, Color::rgb(255, 225, 190));
   caption(&hand->transform(), "^", 60, Color::rgb(40, 30, 20));
   hand->setActive(false);
   ex->handTut = &hand->transform();
@@ -165,9 +153,9 @@ void leverPanel(YardworksExcavatorManager* ex, Transform* control) {
 GameObject* resultPanel(const char* name, const char* title, Color titleColor, Transform* canvas,
                         WeakRef<YardworksGamePlay> gm, std::array<std::pair<const char*, void (YardworksGamePlay::*)()>, 2> buttons,
                         std::array<const char*, 2> labels) {
-  GameObject* panel = image(name, canvas, {0, 0}, {0, 0}, Color::rgb(0, 0, 0, 150));
+  GameObject* panel = uiImage(name, canvas, {0, 0}, {0, 0}, Color::rgb(0, 0, 0, 150));
   panel->getComponent<RectTransform>()->stretchToParent();
-  GameObject* box = image("Box", &panel->transform(), {0, 0}, {1000, 560}, Color::rgb(20, 28, 40, 235));
+  GameObject* box = uiImage("Box", &panel->transform(), {0, 0}, {1000, 560}, Color::rgb(20, 28, 40, 235));
   GameObject* t = uiObject("Title", &box->transform(), {0, 170}, {900, 110});
   caption(&t->transform(), title, 70, titleColor);
   const Color colors[2] = {Color::rgb(60, 160, 80), Color::rgb(70, 90, 120)};
@@ -318,17 +306,17 @@ void buildExcavatorGroup(MissionSceneParts& parts) {
   button("UnloadButton", &dumpUI->transform(), {700, 60}, {300, 130}, Color::rgb(230, 140, 30), "Unload", 50, [exRef] {
     if (auto* e = exRef.get()) e->UnloadButton();
   });
-  GameObject* dumpHand = image("DumpHandTut", &dumpUI->transform(), {700, -50}, {90, 110}, Color::rgb(255, 225, 190));
+  GameObject* dumpHand = uiImage("DumpHandTut", &dumpUI->transform(), {700, -50}, {90, 110}, Color::rgb(255, 225, 190));
   caption(&dumpHand->transform(), "^", 60, Color::rgb(40, 30, 20));
   dumpUI->setActive(false);
   ex->dumpUI = dumpUI;
-  ex->lvlTextBG = image("LvlTextBG", c, {-700, 400}, {380, 80}, Color::rgb(20, 20, 20, 170));
+  ex->lvlTextBG = uiImage("LvlTextBG", c, {-700, 400}, {380, 80}, Color::rgb(20, 20, 20, 170));
   GameObject* lvl = uiObject("LvlText", &ex->lvlTextBG->transform(), {0, 0}, {360, 70});
   ex->lvlText = lvl->addComponent<Text>();
   ex->lvlText->fontSize = 44;
   ex->lvlText->color = Color::white();
   ex->lvlText->alignment = TextAnchor::MiddleCenter;
-  GameObject* info = image("InfoText", c, {0, 300}, {1000, 80}, Color::rgb(20, 24, 30, 200));
+  GameObject* info = uiImage("InfoText", c, {0, 300}, {1000, 80}, Color::rgb(20, 24, 30, 200));
   caption(&info->transform(), "Dig the pile with the levers and load the truck", 36);
   info->setActive(false);  // shown by the stand that hands over to the levers
   auto gm = parts.gm->weakAs(parts.gm);

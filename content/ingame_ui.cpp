@@ -28,19 +28,13 @@ namespace {
 
 using Manager = WeakRef<InGameUIManager>;
 
-GameObject* panelImage(const std::string& name, Transform* parent, Vec2 pos, Vec2 size, Color color) {
-  GameObject* o = uiObject(name, parent, pos, size);
-  o->addComponent<Image>()->color = color;
-  return o;
-}
-
 // A full-screen dimmer with a centred box; hidden until the game opens it.
 GameObject* panel(const std::string& name, Transform* canvas, const std::string& title, Color titleColor,
                   Transform** box) {
   GameObject* p = uiObject(name, canvas, {0, 0}, {0, 0});
   p->getComponent<RectTransform>()->stretchToParent();
   p->addComponent<Image>()->color = {0, 0, 0, 0.55f};
-  GameObject* b = panelImage("Box", &p->transform(), {0, 0}, {960, 660}, Color::rgb(38, 42, 48, 240));
+  GameObject* b = uiImage("Box", &p->transform(), {0, 0}, {960, 660}, Color::rgb(38, 42, 48, 240));
   GameObject* t = uiObject("Title", &b->transform(), {0, 240}, {900, 110});
   caption(&t->transform(), title, 76, titleColor);
   *box = &b->transform();
@@ -51,7 +45,7 @@ GameObject* panel(const std::string& name, Transform* canvas, const std::string&
 // One steering choice: a highlight frame drawn behind its button.
 GameObject* steeringChoice(const std::string& what, Transform* box, float x, const std::string& label, int index,
                            Manager m) {
-  GameObject* selector = panelImage(what + "Selector", box, {x, -150}, {262, 182}, Color::rgb(255, 200, 40));
+  GameObject* selector = uiImage(what + "Selector", box, {x, -150}, {262, 182}, Color::rgb(255, 200, 40));
   selector->setActive(false);
   button(what + "Button", box, {x, -150}, {240, 160}, Color::rgb(70, 90, 120), label, 40, [m, index] {
     if (auto* ui = m.get()) ui->SetController(index);
@@ -63,7 +57,7 @@ GameObject* steeringChoice(const std::string& what, Transform* box, float x, con
 
 GameObject* button(const std::string& name, Transform* parent, Vec2 pos, Vec2 size, Color color,
                    const std::string& label, int labelSize, std::function<void()> onClick) {
-  GameObject* o = panelImage(name, parent, pos, size, color);
+  GameObject* o = uiImage(name, parent, pos, size, color);
   o->addComponent<Button>()->onClick.addListener(std::move(onClick));
   caption(&o->transform(), label, labelSize);
   return o;
@@ -81,7 +75,7 @@ InGameUI buildInGameUI(Transform* canvas) {
   Manager m = ui->weakAs(ui);
   Transform* r = &root->transform();
 
-  GameObject* timerBox = panelImage("TimerBox", r, {-690, 400}, {500, 90}, Color::rgb(20, 24, 30, 190));
+  GameObject* timerBox = uiImage("TimerBox", r, {-690, 400}, {500, 90}, Color::rgb(20, 24, 30, 190));
   GameObject* timerObj = uiObject("TimerText", &timerBox->transform(), {0, 0}, {0, 0});
   timerObj->getComponent<RectTransform>()->stretchToParent();
   timer->timerText = timerObj->addComponent<Text>();
@@ -94,14 +88,14 @@ InGameUI buildInGameUI(Transform* canvas) {
     if (auto* u = m.get()) u->PauseButton();
   });
 
-  GameObject* parking = panelImage("ParkingImage", r, {0, 260}, {360, 130}, Color::rgb(30, 90, 200, 230));
+  GameObject* parking = uiImage("ParkingImage", r, {0, 260}, {360, 130}, Color::rgb(30, 90, 200, 230));
   caption(&parking->transform(), "P  Park here", 52);
   parking->setActive(false);
   ui->parkingimg = parking;
 
   // Tutorial hand: a pointer that slides between two spots, lit near the far one.
-  GameObject* hand = panelImage("Hand", r, {420, -330}, {90, 90}, Color::rgb(250, 230, 200));
-  ui->handSelecter = panelImage("HandSelecter", &hand->transform(), {0, 0}, {130, 130}, Color::rgb(255, 255, 255, 90));
+  GameObject* hand = uiImage("Hand", r, {420, -330}, {90, 90}, Color::rgb(250, 230, 200));
+  ui->handSelecter = uiImage("HandSelecter", &hand->transform(), {0, 0}, {130, 130}, Color::rgb(255, 255, 255, 90));
   ui->hand = hand;
   ui->minX = {420, -330, 0};
   ui->maxX = {640, -330, 0};

@@ -73,28 +73,6 @@ std::string fileFor(int level) {
 
 bool carriesForklift(int level) { return level == 5 || level == 8 || level == 13 || level == 18; }
 
-GameObject* placeholder(const std::string& name, Transform* parent, bool active = false) {
-  GameObject* o = GameObject::create(name, parent);
-  o->setActive(active);
-  return o;
-}
-
-GameObject* image(const std::string& name, Transform* parent, Vec2 pos, Vec2 size, Color c) {
-  GameObject* o = uiObject(name, parent, pos, size);
-  o->addComponent<Image>()->color = c;
-  return o;
-}
-
-Text* label(const std::string& name, Transform* parent, Vec2 pos, Vec2 size, int fontSize, const std::string& text) {
-  GameObject* o = uiObject(name, parent, pos, size);
-  auto* t = o->addComponent<Text>();
-  t->fontSize = fontSize;
-  t->text = text;
-  t->color = Color::white();
-  t->alignment = TextAnchor::MiddleCenter;
-  return t;
-}
-
 // The arrow that points at the truck place, floating over the view: a thick
 // chevron that reads from the chase camera's low angle too.
 Transform* guidanceArrow(Transform* camera) {
@@ -119,16 +97,16 @@ Transform* guidanceArrow(Transform* camera) {
 
 BriefingPanel briefingPanel(Transform* canvas) {
   BriefingPanel b;
-  b.chatting = image("Chatting", canvas, {0, 120}, {1500, 300}, Color::rgb(15, 25, 45, 230));
+  b.chatting = uiImage("Chatting", canvas, {0, 120}, {1500, 300}, Color::rgb(15, 25, 45, 230));
   b.chatting->setActive(false);
   Transform* c = &b.chatting->transform();
-  GameObject* badge = image("Speaker", c, {-620, 40}, {180, 180}, Color::rgb(240, 160, 30));
+  GameObject* badge = uiImage("Speaker", c, {-620, 40}, {180, 180}, Color::rgb(240, 160, 30));
   caption(&badge->transform(), "Boss", 44, Color::rgb(20, 20, 20));
   GameObject* line = uiObject("Dailog", c, {110, 30}, {1180, 200});
   b.line = line->addComponent<Text>();
   b.line->fontSize = 44;
   b.line->alignment = TextAnchor::UpperLeft;
-  GameObject* next = image("ContinueButton", c, {560, -100}, {300, 80}, Color::rgb(40, 150, 230));
+  GameObject* next = uiImage("ContinueButton", c, {560, -100}, {300, 80}, Color::rgb(40, 150, 230));
   b.next = next->addComponent<Button>();
   b.next->pressedColor = Color::rgb(255, 190, 40);
   caption(&next->transform(), "Continue", 40);
@@ -138,12 +116,12 @@ BriefingPanel briefingPanel(Transform* canvas) {
 // The coin counter, top right under the banner's strip, with the icon that
 // flashes beside it.
 CoinCounter coinCounter(Transform* canvas) {
-  GameObject* box = image("CoinCounter", canvas, {560, 400}, {300, 90}, Color::rgb(20, 20, 20, 170));
-  image("CoinIcon", &box->transform(), {-100, 0}, {60, 60}, Color::rgb(255, 196, 30));
+  GameObject* box = uiImage("CoinCounter", canvas, {560, 400}, {300, 90}, Color::rgb(20, 20, 20, 170));
+  uiImage("CoinIcon", &box->transform(), {-100, 0}, {60, 60}, Color::rgb(255, 196, 30));
   CoinCounter c;
-  c.text = label("CoinText", &box->transform(), {40, 0}, {190, 80}, 50, "0");
+  c.text = uiLabel("CoinText", &box->transform(), {40, 0}, {190, 80}, 50, "0");
   c.text->alignment = TextAnchor::MiddleLeft;
-  c.flash = image("CoinFlash", canvas, {340, 400}, {90, 90}, Color::rgb(255, 235, 120));
+  c.flash = uiImage("CoinFlash", canvas, {340, 400}, {90, 90}, Color::rgb(255, 235, 120));
   c.flash->setActive(false);
   return c;
 }
@@ -170,20 +148,20 @@ void coinsOn(GameObject* vehicle, const CoinCounter& c, float sparksHeight) {
 // Everything the construction manager needs that no level of the site uses:
 // the props and panels of the dormant tasks (levels 24 to 26).
 void dormant(YardworksGamePlay* gm, Transform* levels, Transform* canvas) {
-  Transform* d = &placeholder("Dormant", levels, true)->transform();
-  gm->excavator = placeholder("Excavator", d);
-  gm->forkLiftObjects = placeholder("ForkLiftObjects", d);
-  gm->excavatorObjects = placeholder("ExcavatorObjects", d);
-  gm->dumpTruck = placeholder("DumpTruck", d);
+  Transform* d = &GameObject::create("Dormant", levels)->transform();
+  gm->excavator = hiddenObject("Excavator", d);
+  gm->forkLiftObjects = hiddenObject("ForkLiftObjects", d);
+  gm->excavatorObjects = hiddenObject("ExcavatorObjects", d);
+  gm->dumpTruck = hiddenObject("DumpTruck", d);
   gm->dumpTruckLocal = gm->dumpTruck;
-  placeholder("Door", &gm->dumpTruck->transform(), true);
-  placeholder("BackBody", &gm->dumpTruck->transform(), true);
-  gm->dumpTruckLoad = placeholder("DumpTruckLoad", d);
-  gm->dumpTruckObjects = placeholder("DumpTruckObjects", d);
-  gm->dumpTruckUnload = placeholder("DumpTruckUnload", d);
-  gm->excavatorUI = placeholder("ExcavatorUI", canvas);
-  gm->excavatorLevers = placeholder("ExcavatorLevers", canvas);
-  gm->dumpTruckUI = placeholder("DumpTruckUI", canvas);
+  GameObject::create("Door", &gm->dumpTruck->transform());
+  GameObject::create("BackBody", &gm->dumpTruck->transform());
+  gm->dumpTruckLoad = hiddenObject("DumpTruckLoad", d);
+  gm->dumpTruckObjects = hiddenObject("DumpTruckObjects", d);
+  gm->dumpTruckUnload = hiddenObject("DumpTruckUnload", d);
+  gm->excavatorUI = hiddenObject("ExcavatorUI", canvas);
+  gm->excavatorLevers = hiddenObject("ExcavatorLevers", canvas);
+  gm->dumpTruckUI = hiddenObject("DumpTruckUI", canvas);
 }
 
 // Buttons of the result and pause panels, all calling the construction manager
@@ -214,7 +192,7 @@ GameObject* liftHandles(Transform* parent, WeakRef<YardworksGamePlay> gm) {
   root->getComponent<RectTransform>()->stretchToParent();
   auto lever = [&](const char* name, Vec2 pos, const char* text, void (YardworksGamePlay::*press)(),
                    void (YardworksGamePlay::*release)()) {
-    GameObject* o = image(name, &root->transform(), pos, {150, 130}, Color::rgb(30, 34, 40, 200));
+    GameObject* o = uiImage(name, &root->transform(), pos, {150, 130}, Color::rgb(30, 34, 40, 200));
     auto* b = o->addComponent<Button>();
     b->pressedColor = Color::rgb(255, 200, 40);
     b->onPress.addListener([gm, press] {
@@ -363,11 +341,11 @@ void buildMissionScene(Scene&) {
   parts.forkControl = forkControl;
   parts.drive = buildDriveControls(&forkControl->transform());
   const DriveControls& drive = parts.drive;
-  GameObject* objective = image("ObjectiveHolder", canvas, {0, 300}, {1100, 90}, Color::rgb(20, 24, 30, 200));
-  Text* objectiveText = label("Objective", &objective->transform(), {0, 0}, {1060, 80}, 40, "");
+  GameObject* objective = uiImage("ObjectiveHolder", canvas, {0, 300}, {1100, 90}, Color::rgb(20, 24, 30, 200));
+  Text* objectiveText = uiLabel("Objective", &objective->transform(), {0, 0}, {1060, 80}, 40, "");
   objective->setActive(false);
-  GameObject* tutorial = image("TutorialHolder", canvas, {0, 250}, {900, 90}, Color::rgb(20, 24, 30, 200));
-  Text* tutorialText = label("LiftControlText", &tutorial->transform(), {0, 0}, {860, 80}, 36, "Forklift Controls");
+  GameObject* tutorial = uiImage("TutorialHolder", canvas, {0, 250}, {900, 90}, Color::rgb(20, 24, 30, 200));
+  Text* tutorialText = uiLabel("LiftControlText", &tutorial->transform(), {0, 0}, {860, 80}, 36, "Forklift Controls");
   tutorial->setActive(false);
 
   // Both groups' manager objects start hidden: only the chosen one starts.
@@ -375,7 +353,7 @@ void buildMissionScene(Scene&) {
   auto* gm = forkManagerObj->addComponent<YardworksGamePlay>();
   auto gmRef = gm->weakAs(gm);
   GameObject* handles = liftHandles(&forkControl->transform(), gmRef);
-  GameObject* lifterUI = placeholder("ForkLifterUI", &forkControl->transform());
+  GameObject* lifterUI = hiddenObject("ForkLifterUI", &forkControl->transform());
   panelButtons(ui, gmRef);
   parts.gm = gm;
   parts.forkGameManager = forkManagerObj;
@@ -465,9 +443,9 @@ void buildMissionScene(Scene&) {
   gm->soundSource = ui.manager;
   gm->levelTimeInstance = ui.timer;
   // "Level" and the number the manager writes beside it.
-  for (Transform* box : {ui.completeBox, ui.failBox}) label("LevelCaption", box, {-50, 170}, {200, 60}, 40, "Level");
-  gm->currentLevelTxtComplete = label("LevelNumber", ui.completeBox, {60, 170}, {120, 60}, 40, "");
-  gm->currentLevelTxtFail = label("LevelNumber", ui.failBox, {60, 170}, {120, 60}, 40, "");
+  for (Transform* box : {ui.completeBox, ui.failBox}) uiLabel("LevelCaption", box, {-50, 170}, {200, 60}, 40, "Level");
+  gm->currentLevelTxtComplete = uiLabel("LevelNumber", ui.completeBox, {60, 170}, {120, 60}, 40, "");
+  gm->currentLevelTxtFail = uiLabel("LevelNumber", ui.failBox, {60, 170}, {120, 60}, 40, "");
   gm->levelTimeTxt = timerBox;
   gm->pauseBtn = pauseBtn;
   gm->arrow = arrow;

@@ -86,12 +86,6 @@ void coins(const std::shared_ptr<Material>& gold) {
   }
 }
 
-GameObject* panel(const std::string& name, Transform* parent, Vec2 pos, Vec2 size, Color c) {
-  GameObject* o = uiObject(name, parent, pos, size);
-  o->addComponent<Image>()->color = c;
-  return o;
-}
-
 }  // namespace
 
 void MissionsSandboxManager::MissionComplete() {
@@ -153,13 +147,13 @@ void buildMissionsScene(Scene&) {
   Transform* canvas = &canvasObj->transform();
 
   // Coin counter, top right, with the icon that flashes beside it.
-  GameObject* counterBox = panel("CoinCounter", canvas, {760, 470}, {320, 90}, Color::rgb(20, 20, 20, 170));
-  panel("CoinIcon", &counterBox->transform(), {-110, 0}, {60, 60}, Color::rgb(255, 196, 30));
+  GameObject* counterBox = uiImage("CoinCounter", canvas, {760, 470}, {320, 90}, Color::rgb(20, 20, 20, 170));
+  uiImage("CoinIcon", &counterBox->transform(), {-110, 0}, {60, 60}, Color::rgb(255, 196, 30));
   GameObject* counterText = uiObject("CoinText", &counterBox->transform(), {40, 0}, {200, 80});
   auto* coinText = counterText->addComponent<Text>();
   coinText->fontSize = 54;
   coinText->alignment = TextAnchor::MiddleLeft;
-  GameObject* flash = panel("CoinFlash", canvas, {560, 470}, {90, 90}, Color::rgb(255, 235, 120));
+  GameObject* flash = uiImage("CoinFlash", canvas, {560, 470}, {90, 90}, Color::rgb(255, 235, 120));
   flash->setActive(false);
   auto* coinsManager = lifter->addComponent<YardworksCoinManager>();
   coinsManager->coin = coinText;
@@ -170,22 +164,22 @@ void buildMissionsScene(Scene&) {
   caption(&timer->transform(), "Time 02:00", 50);
   timer->setActive(false);
 
-  GameObject* banner = panel("MissionComplete", canvas, {0, 150}, {900, 160}, Color::rgb(30, 120, 50, 220));
+  GameObject* banner = uiImage("MissionComplete", canvas, {0, 150}, {900, 160}, Color::rgb(30, 120, 50, 220));
   caption(&banner->transform(), "Mission complete", 80);
   banner->setActive(false);
   auto* manager = GameObject::create("GamePlay")->addComponent<MissionsSandboxManager>();
   manager->completeBanner = banner;
 
   // The chat panel: a speaker badge, the typed line and the continue button.
-  GameObject* chat = panel("Chatting", canvas, {0, -330}, {1500, 300}, Color::rgb(15, 25, 45, 225));
+  GameObject* chat = uiImage("Chatting", canvas, {0, -330}, {1500, 300}, Color::rgb(15, 25, 45, 225));
   chat->setActive(false);
-  GameObject* badge = panel("Speaker", &chat->transform(), {-620, 40}, {180, 180}, Color::rgb(240, 160, 30));
+  GameObject* badge = uiImage("Speaker", &chat->transform(), {-620, 40}, {180, 180}, Color::rgb(240, 160, 30));
   caption(&badge->transform(), "Boss", 44, Color::rgb(20, 20, 20));
   GameObject* line = uiObject("Dailog", &chat->transform(), {110, 30}, {1180, 200});
   auto* dailog = line->addComponent<Text>();
   dailog->fontSize = 44;
   dailog->alignment = TextAnchor::UpperLeft;
-  GameObject* nextObj = panel("Next", &chat->transform(), {560, -100}, {300, 80}, Color::rgb(40, 150, 230));
+  GameObject* nextObj = uiImage("Next", &chat->transform(), {560, -100}, {300, 80}, Color::rgb(40, 150, 230));
   auto* next = nextObj->addComponent<Button>();
   next->pressedColor = Color::rgb(255, 190, 40);
   caption(&nextObj->transform(), "Continue", 40);

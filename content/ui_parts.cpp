@@ -5,6 +5,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
@@ -57,6 +58,28 @@ void caption(Transform* parent, const std::string& text, int size, Color color, 
   t->fontSize = size;
   t->color = color;
   t->alignment = align;
+}
+
+GameObject* uiImage(const std::string& name, Transform* parent, Vec2 pos, Vec2 size, Color c) {
+  GameObject* o = uiObject(name, parent, pos, size);
+  o->addComponent<Image>()->color = c;
+  return o;
+}
+
+Text* uiLabel(const std::string& name, Transform* parent, Vec2 pos, Vec2 size, int fontSize, const std::string& text) {
+  GameObject* o = uiObject(name, parent, pos, size);
+  auto* t = o->addComponent<Text>();
+  t->fontSize = fontSize;
+  t->text = text;
+  t->color = Color::white();
+  t->alignment = TextAnchor::MiddleCenter;
+  return t;
+}
+
+GameObject* hiddenObject(const std::string& name, Transform* parent) {
+  GameObject* o = GameObject::create(name, parent);
+  o->setActive(false);
+  return o;
 }
 
 }  // namespace content

@@ -9,6 +9,7 @@
 
 namespace yw {
 class GameObject;
+class Text;
 class Transform;
 }  // namespace yw
 
@@ -23,6 +24,16 @@ void targetMarkers(const yw::Vec3* positions, int count);
 
 // A UI object under `parent`, `size` canvas units at anchored position `pos`.
 yw::GameObject* uiObject(const std::string& name, yw::Transform* parent, yw::Vec2 pos, yw::Vec2 size);
+
+// A UI object with a plain image of colour `c` (it takes pointers).
+yw::GameObject* uiImage(const std::string& name, yw::Transform* parent, yw::Vec2 pos, yw::Vec2 size, yw::Color c);
+
+// A white, centred text of `fontSize` on its own UI object.
+yw::Text* uiLabel(const std::string& name, yw::Transform* parent, yw::Vec2 pos, yw::Vec2 size, int fontSize,
+                  const std::string& text);
+
+// An empty object under `parent`, built hidden.
+yw::GameObject* hiddenObject(const std::string& name, yw::Transform* parent);
 
 // A caption stretched over `parent`.
 void caption(yw::Transform* parent, const std::string& text, int size, yw::Color color = yw::Color::white(),

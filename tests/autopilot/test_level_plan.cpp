@@ -6,15 +6,12 @@
 #include "autopilot/level_id.h"
 #include "autopilot/level_plan.h"
 #include "autopilot/plan_reader.h"
-#include "engine/core/settings_store.h"
-#include "game/core/ProgressKeys.h"
 #include "net/temp_dir.h"
 
 namespace {
 
 using autopilot::LevelId;
 using autopilot::LevelPlan;
-namespace keys = yw::ProgressKeys;
 
 TEST(LevelId, AcceptsTheThreeFamiliesInRangeOnly) {
   for (const char* good : {"L0", "L26", "A0", "A9", "M0", "M9", "L13"}) {
@@ -24,30 +21,6 @@ TEST(LevelId, AcceptsTheThreeFamiliesInRangeOnly) {
   }
   for (const char* bad : {"", "L", "L27", "A10", "M10", "L-1", "l3", "L03", "X3", "L3 ", "L3a", "3"})
     EXPECT_FALSE(LevelId::parse(bad)) << bad;
-}
-
-TEST(LevelId, WritesTheMenusKeysAndLeavesTheRest) {
-  struct Case {
-    const char* id;
-    bool keepTutorial;
-    std::vector<std::pair<const char*, int>> expected;
-  };
-  const Case cases[] = {
-      {"L3", false, {{keys::GameMode, 0}, {keys::CurrentLevel, 3}, {keys::ManualMode, 7}, {keys::TutorialSet, 1}}},
-      {"A5", false, {{keys::GameMode, 1}, {keys::ManualMode, 0}, {keys::ExcavatorLevel, 5}, {keys::CurrentLevel, 7}}},
-      {"M2", true, {{keys::GameMode, 1}, {keys::ManualMode, 1}, {keys::ManualLevel, 2}, {keys::TutorialSet, 7}}},
-  };
-  for (const Case& c : cases) {
-    yw::setPrefs(yw::SettingsStore::inMemory());
-    // Stale values everywhere: only the level's own keys may change.
-    for (const char* k : {keys::GameMode, keys::ManualMode, keys::CurrentLevel, keys::ExcavatorLevel,
-                          keys::ManualLevel, keys::TutorialSet, keys::LevelsUnlocked})
-      yw::prefs().setInt(k, 7);
-    LevelId::parse(c.id)->writeKeys(c.keepTutorial);
-    for (const auto& [k, v] : c.expected) EXPECT_EQ(yw::prefs().getInt(k), v) << c.id << " " << k;
-    EXPECT_EQ(yw::prefs().getInt(keys::LevelsUnlocked), 7) << c.id;
-  }
-  yw::setPrefs(yw::SettingsStore::inMemory());
 }
 
 struct PlanFiles : ::testing::Test {
