@@ -607,7 +607,7 @@ void YardworksGamePlay::MissionCompleteWait() {
     FirebaseHandler::instance->logLevelStarted(text);
   else
     log::warning(std::string(kName) + " on " + gameObject().name() +
-                 ": FirebaseHandler.instance is not set; the completion event is not sent");
+                 ": FirebaseHandler.instance is not set; the completion event \"" + text + "\" is not sent");
 }
 
 void YardworksGamePlay::MissionFail() {

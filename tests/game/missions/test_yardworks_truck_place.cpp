@@ -60,6 +60,9 @@ TEST_F(TruckPlaceFixture, TheOutcomeDependsOnLevelModeAndTheForkliftHeight) {
       {"level 2, exactly 0.7", 0, 2, 0.7f, false, true, 1, 0, true},
       {"another construction level", 0, 5, 0.0f, false, true, 1, 0, true},
       {"excavator mode", 1, 5, 0.0f, false, true, 0, 1, false},
+      // A stale construction level 2 must not take over a low-loader level.
+      {"excavator mode, stale level 2, load low", 1, 2, 0.5f, false, true, 0, 1, false},
+      {"excavator mode, stale level 2, load high", 1, 2, 0.9f, false, true, 0, 1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
