@@ -438,11 +438,12 @@ TEST_F(GamePlayTest, AGasInputReleasesAFrozenTruckOncePerFlag) {
   engine.frame(kDt);
   EXPECT_EQ(body(gp->flatTruck)->constraints(), 0);
   // The rule goes with its manager.
+  Rigidbody* truckBody = body(gp->flatTruck);
   GameObject::destroy(&gp->gameObject());
   engine.frame(kDt);
-  body(gp->flatTruck)->setConstraints(Rigidbody::kFreezeAll);
+  truckBody->setConstraints(Rigidbody::kFreezeAll);
   seconds(0.1f);
-  EXPECT_EQ(body(gp->flatTruck)->constraints(), Rigidbody::kFreezeAll);
+  EXPECT_EQ(truckBody->constraints(), Rigidbody::kFreezeAll);
   EXPECT_EQ(MissionHost::Construction::current, nullptr);
   EXPECT_EQ(YardworksGamePlay::gm_Instance, nullptr);
 }
