@@ -744,9 +744,19 @@ float pileHeight(float rho) { return rho >= 1 ? 0 : std::pow(1 - std::pow(rho, 1
 
 void moundGrid(Geo& g, const Vec3& s, unsigned seed, int seg, int rings, bool smooth) {
   const float ph[3] = {hash01(1, 2, seed) * 6.28f, hash01(3, 4, seed) * 6.28f, hash01(5, 6, seed) * 6.28f};
-  auto foot = [&](float th) {
-    return 1 + 0.07f * std::sin(2 * th + ph[0]) + 0.05f * std::sin(3 * th + ph[1]) + 0.03f * std::sin(5 * th + ph[2]);
+  auto wave = [&](float th) {
+    return 1 + 0.05f * std::sin(2 * th + ph[0]) + 0.035f * std::sin(3 * th + ph[1]) + 0.02f * std::sin(5 * th + ph[2]);
   };
+  // The foot's reach along x and z over the grid's own angles meets the
+  // footprint: a heap fills its size and never spills past it.
+  float reach[4] = {1e-3f, 1e-3f, 1e-3f, 1e-3f};  // +x, -x, +z, -z
+  for (int k = 0; k < seg; ++k) {
+    const float th = 2 * kPi * float(k) / float(seg), c = wave(th) * std::cos(th), s = wave(th) * std::sin(th);
+    float& rx = reach[c >= 0 ? 0 : 1];
+    float& rz = reach[s >= 0 ? 2 : 3];
+    rx = std::max(rx, std::abs(c));
+    rz = std::max(rz, std::abs(s));
+  }
   Mesh& m = g.mesh();
   const unsigned base = unsigned(m.vertices.size());
   for (int i = 0; i <= rings; ++i)
@@ -754,8 +764,8 @@ void moundGrid(Geo& g, const Vec3& s, unsigned seed, int seg, int rings, bool sm
       const float rho = float(i) / float(rings), th = 2 * kPi * float(k) / float(seg);
       const float bump = smooth ? 0.035f * std::sin(7 * th + ph[1]) * std::sin(rho * kPi) : 0;
       const float y = s.y * std::max(0.0f, pileHeight(rho) + bump * rho);
-      const float r = rho * foot(th) / (1 + 0.07f + 0.05f + 0.03f);  // the widest foot meets the footprint
-      const Vec3 pos{std::cos(th) * r * s.x / 2, i == rings ? 0.0f : y, std::sin(th) * r * s.z / 2};
+      const float r = rho * wave(th), c = std::cos(th), sn = std::sin(th);
+      const Vec3 pos{c * r / reach[c >= 0 ? 0 : 1] * s.x / 2, i == rings ? 0.0f : y, sn * r / reach[sn >= 0 ? 2 : 3] * s.z / 2};
       m.vertices.push_back({pos, {0, 1, 0}, Vec2(pos.x, pos.z) * g.uvPerMetre});
       if (i == 0) break;  // one apex vertex
     }
