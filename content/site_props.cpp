@@ -657,7 +657,7 @@ void jerseyBarrier(Prop& p) {
       for (float side : {-1.0f, 1.0f})
         g[1].span({side * 0.3f * s.x / 0.6f - 0.005f, 0.005f, z - 0.15f}, {side * 0.3f * s.x / 0.6f + 0.005f, 0.07f, z + 0.15f});
   });
-  const float pitch = p.r.spacing > 0 ? p.r.spacing : s.z + 0.02f;
+  const float pitch = p.r.spacing > 0 ? p.r.spacing : s.z + 0.05f;  // joints show
   for (float z : p.row(p.r.count, pitch)) {
     p.place(m, {0, 0, z}, kI, "Segment");
     if (p.r.solid) p.convex(m[0], {0, 0, z});

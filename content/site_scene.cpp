@@ -23,13 +23,16 @@ struct View {
 };
 // High over the yard; a chase camera's height on the road heading for the
 // gate; inside the yard toward the heaps; toward the containers and the
-// frame; from the gate toward the offices.
+// frame; from the gate toward the offices; the stored materials; the
+// concrete barriers.
 const View kViews[] = {
     {{34, 30, -44}, {0, 0, 4}},
     {{1.75f, 3.6f, -40}, {1.75f, 1.6f, -30}},
     {{1.5f, 3.2f, 6}, {-14, 1.2f, 1}},
     {{-2, 3.4f, -14}, {12, 2.5f, 4}},
     {{2.5f, 2.6f, -25}, {13, 1.4f, -12}},
+    {{-3, 2.2f, -3}, {-10, 0.5f, -11}},
+    {{0.5f, 2.4f, 9}, {-6, 0.6f, 18}},
 };
 
 struct Placed {

@@ -2,7 +2,11 @@
 
 #include <string>
 
+#include "content/scene_registry.h"
 #include "content/site_props.h"
+#include "content/site_scene.h"
+#include "engine/input/input_script.h"
+#include "headless_game.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
@@ -136,6 +140,24 @@ TEST_F(SiteProps, MarkingsLieAboveTheSurfaceTheyArePaintedOn) {
   }
 }
 
+// The level loader builds under a level root that may stand anywhere.
+TEST_F(SiteProps, BuildsAtItsParentsOrigin) {
+  GameObject* level = nullptr;
+  GameObject* hut = nullptr;
+  engine.build([&] {
+    level = GameObject::create("Level");
+    level->transform().setPositionAndRotation({20, 0, -8}, math::euler(0, 90, 0));
+    hut = content::buildSiteProp("hut", "Office", &level->transform(), {}, nullptr);
+  });
+  ASSERT_NE(hut, nullptr);
+  EXPECT_EQ(hut->transform().parent(), &level->transform());
+  const Bounds b = drawnBounds(hut);
+  EXPECT_NEAR(b.min().y, 0, 0.01f);
+  EXPECT_NEAR(b.center.x, 20, 0.5f);
+  EXPECT_NEAR(b.center.z, -8, 0.5f);
+  EXPECT_GT(b.size().x, b.size().z);  // its length turned onto x with the level
+}
+
 TEST_F(SiteProps, SolidFlagOverridesTheKindsDefault) {
   SitePropParams on, off;
   on.solid = true;
@@ -224,6 +246,27 @@ TEST_F(SiteProps, BadInputIsRefusedWithAMessageNamingTheProp) {
   GameObject* o = nullptr;
   engine.build([&] { o = content::buildSiteProp("crane", "x", nullptr, {}, nullptr); });
   EXPECT_EQ(o, nullptr);
+}
+
+// The sandbox builds every prop it lays out, and C steps the camera on.
+TEST(SiteScene, BuildsCleanlyAndCStepsThroughTheViews) {
+  HeadlessGame game;
+  LogCapture log;
+  content::registerScenes(game.engine);
+  game.engine.loadSceneNow("site");
+  std::string error;
+  auto script = InputScript::parse("2 key hold 1 c\n", error);
+  ASSERT_TRUE(script) << error;
+  game.input.play(*script);
+  game.engine.run(2, 0.02f);
+  GameObject* cam = GameObject::findWithTag("MainCamera");
+  ASSERT_NE(cam, nullptr);
+  const Vec3 first = cam->transform().position();
+  game.engine.run(2, 0.02f);
+  EXPECT_EQ(cam->getComponent<content::SiteViews>()->view(), 1);
+  EXPECT_GT(glm::length(cam->transform().position() - first), 1.0f);
+  EXPECT_NE(GameObject::find("Road"), nullptr);
+  EXPECT_TRUE(log.lines().empty()) << log.lines().front();
 }
 
 }  // namespace
