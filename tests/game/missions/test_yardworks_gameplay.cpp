@@ -20,7 +20,7 @@
 #include "engine/ui/text.h"
 #include "game/menus/InGameUIManager.h"
 #include "game/menus/LevelTimer.h"
-#include "game/menus/ProgressKeys.h"
+#include "game/core/ProgressKeys.h"
 #include "game/missions/YardworksGamePlay.h"
 #include "game/missions/YardworksTruckPlace.h"
 #include "packages/vehicles/chase_camera.h"
