@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "alloc_counter.h"
+#include "bench/alloc_counter.h"
 #include "content/excavator_model.h"
 #include "content/yard_scene.h"
 #include "engine/input/input_system.h"

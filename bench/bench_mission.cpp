@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "alloc_counter.h"
+#include "bench/alloc_counter.h"
 #include "content/scene_registry.h"
 #include "engine/core/settings_store.h"
 #include "engine/input/input.h"

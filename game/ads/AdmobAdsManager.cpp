@@ -1,6 +1,7 @@
 #include "game/ads/AdmobAdsManager.h"
 
 #include "engine/core/platform.h"
+#include "engine/core/statics.h"
 #include "game/ads/AdmobGA_Helper.h"
 #include "game/ads/Constantss.h"
 #include "game/ads/Logging.h"
@@ -8,7 +9,9 @@
 
 namespace yw {
 
-void AdmobAdsManager::ResetStaticsForTests() {
+const bool AdmobAdsManager::resetRegistered = statics::add(&AdmobAdsManager::ResetStatics);
+
+void AdmobAdsManager::ResetStatics() {
   Instance = nullptr;
   NotifyReward = nullptr;
   for (const AdWaterfall* w : {&interstitialTiers_, &videoTiers_, &rewardedTiers_, &smallBannerTiers_,
@@ -16,7 +19,6 @@ void AdmobAdsManager::ResetStaticsForTests() {
     w->Reset();
   isSmallBannerLoaded = false;
   isMediumBannerLoaded = false;
-  MediationHandler::ResetStatusesForTests();
 }
 
 // ---- life cycle -------------------------------------------------------------------

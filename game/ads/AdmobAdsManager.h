@@ -104,10 +104,6 @@ class AdmobAdsManager : public MediationHandler {
   static inline bool isSmallBannerLoaded = false;
   static inline bool isMediumBannerLoaded = false;
 
-  // Everything static back to its start-of-run value (tests; the application
-  // starts with these values).
-  static void ResetStaticsForTests();
-
   // ---- life cycle ----
   void onCreate() override;
   void onStart() override;
@@ -162,6 +158,9 @@ class AdmobAdsManager : public MediationHandler {
   void userEarnedRewardCallback(const ads::Reward&) {}
 
  private:
+  // Back to the start-of-run values; registered with statics::resetAll().
+  static void ResetStatics();
+  static const bool resetRegistered;
   friend class AdHandlerBase;
   // Declared before the handlers, which enter themselves into handlers_.
   const WeakRef<AdmobAdsManager> self_;

@@ -1,5 +1,7 @@
 #include "game/ads/Constantss.h"
 
+#include "engine/core/statics.h"
+
 namespace yw {
 
 std::string Constantss::adsRemoteConfigStatus = "1";
@@ -7,7 +9,9 @@ bool Constantss::isGamePaused = false;
 bool Constantss::isAdPlaying = false;
 bool Constantss::showInterstitial = true;
 
-void Constantss::ResetForTests() {
+const bool Constantss::resetRegistered = statics::add(&Constantss::ResetStatics);
+
+void Constantss::ResetStatics() {
   adsRemoteConfigStatus = std::string("1");
   isGamePaused = false;
   isAdPlaying = false;

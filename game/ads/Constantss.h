@@ -13,8 +13,10 @@ class Constantss {
   static bool isAdPlaying;
   static bool showInterstitial;
 
-  // Back to the start-of-run values (tests).
-  static void ResetForTests();
+ private:
+  // Back to the start-of-run values; registered with statics::resetAll().
+  static void ResetStatics();
+  static const bool resetRegistered;
 };
 
 }  // namespace yw

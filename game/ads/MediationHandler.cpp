@@ -1,6 +1,7 @@
 #include "game/ads/MediationHandler.h"
 
 #include "engine/core/platform.h"
+#include "engine/core/statics.h"
 #include "engine/scene/game_object.h"
 
 namespace yw {
@@ -15,7 +16,9 @@ AdLoadingStatus MediationHandler::rAdStatus = AdLoadingStatus::NotLoaded;
 AdLoadingStatus MediationHandler::riAdStatus = AdLoadingStatus::NotLoaded;
 AdType MediationHandler::adsStatus = AdType::NOAds;
 
-void MediationHandler::ResetStatusesForTests() {
+const bool MediationHandler::resetRegistered = statics::add(&MediationHandler::ResetStatics);
+
+void MediationHandler::ResetStatics() {
   iAdStatus = smallBannerStatus = smallAdaptiveBannerStatus = smallSmartBannerStatus = mediumBannerStatus =
       vAdStatus = rAdStatus = riAdStatus = AdLoadingStatus::NotLoaded;
   adsStatus = AdType::NOAds;

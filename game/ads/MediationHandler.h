@@ -60,13 +60,15 @@ class MediationHandler : public Component {
   void HideSmallAdaptiveBanner() { HideSmallAdaptiveBannerEvent(); }
   void hideMediumBanner() { HideMediumBannerEvent(); }
 
-  // Back to the start-of-run values (tests).
-  static void ResetStatusesForTests();
-
   // For the glue components: the first active ad interface in the scenes, and
   // whether the device reports internet reachability.
   static WeakRef<MediationHandler> FindMediation();
   static bool IsReachable();
+
+ private:
+  // Back to the start-of-run values; registered with statics::resetAll().
+  static void ResetStatics();
+  static const bool resetRegistered;
 };
 
 }  // namespace yw

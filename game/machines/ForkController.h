@@ -17,7 +17,7 @@ namespace yw {
 
 class ForkController : public Component {
  public:
-  // Editor values.
+  // Scene values (set where the scene is built).
   Transform* fork = nullptr;  // carriage; moves in its parent's local space
   Transform* mast = nullptr;  // moving mast section
   Transform* forkLeft = nullptr;   // forks move along their parent's local z:

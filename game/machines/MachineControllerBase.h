@@ -23,7 +23,7 @@ class Image;
 
 class MachineControllerBase : public Component {
  public:
-  // Editor values.
+  // Scene values (set where the scene is built).
   float maxSpeed = 3;
   float creepSpeed = 1;
   float initialAccel = 15;

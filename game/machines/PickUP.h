@@ -23,7 +23,7 @@ class PickUP : public Component {
  public:
   PickUP();
 
-  // Editor values, in the scene's order.
+  // Scene values (set where the scene is built), in the scene's order.
   GameObject* myParcel = nullptr;  // not read
   GameObject* pickedSand = nullptr;
   GameObject* sandDropping = nullptr;

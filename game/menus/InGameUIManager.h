@@ -24,7 +24,7 @@ class InGameUIManager : public Component, public ForkSoundSource {
  public:
   static InGameUIManager* ins;
 
-  // Editor values. mainListner and forkSound come from ForkSoundSource.
+  // Scene values (set where the scene is built). mainListner and forkSound come from ForkSoundSource.
   GameObject* pausePanel = nullptr;
   GameObject* completePanel = nullptr;
   GameObject* failPanel = nullptr;

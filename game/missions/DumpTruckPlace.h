@@ -17,7 +17,7 @@ class Transform;
 
 class DumpTruckPlace : public Component {
  public:
-  // Editor values.
+  // Scene values (set where the scene is built).
   Transform* truckPlace = nullptr;  // kept for the scene; nothing reads it
   Transform* handTut = nullptr;     // tutorial hand near the bay, hidden by the unloading routine
 

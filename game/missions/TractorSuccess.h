@@ -20,7 +20,7 @@ class TractorSuccess : public Component {
 
   static TractorSuccess* instance;  // set at start, cleared when destroyed
 
-  // Editor values.
+  // Scene values (set where the scene is built).
   GameObject* particles = nullptr;      // celebration effect
   GameObject* drivecontrols = nullptr;  // the vehicle package's on-screen driving controls
   GameObject* parkeffects = nullptr;    // the parking-bay marker effect

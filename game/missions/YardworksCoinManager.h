@@ -23,7 +23,7 @@ class YardworksCoinManager : public Component {
 
   static constexpr int kCoinValue = 10;
 
-  // Editor values.
+  // Scene values (set where the scene is built).
   GameObject* power_particles = nullptr;  // pickup effect
   GameObject* coin_image = nullptr;       // icon flashed next to the counter
   int currentcoins = 0;                   // balance shown at the end of the last count

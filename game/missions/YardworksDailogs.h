@@ -32,7 +32,7 @@ class YardworksDailogs : public Component {
 
   static YardworksDailogs* instance;  // set at creation, cleared when destroyed
 
-  // Editor values.
+  // Scene values (set where the scene is built).
   Text* dailog = nullptr;               // the line being typed
   std::vector<std::string> sentences1;  // one briefing per level index (0..22, or 0..9 and 10..19)
   float TypingSpeed = 0.05f;            // seconds between two letters

@@ -18,7 +18,7 @@ class GameObject;
 
 class YardworksExcavatorPlace : public Component {
  public:
-  // Editor values.
+  // Scene values (set where the scene is built).
   GameObject* pointArrow = nullptr;
   GameObject* infoText = nullptr;
   GameObject* excavControl = nullptr;  // the excavator's lever controls

@@ -18,7 +18,7 @@ class Transform;
 
 class YardworksLeversManager : public Component {
  public:
-  // Editor values.
+  // Scene values (set where the scene is built).
   GameObject* leverForks = nullptr;
   GameObject* leverLift = nullptr;
   GameObject* leverBoom = nullptr;

@@ -22,7 +22,7 @@ class YardworksPlayerManager : public Component, public MachinePaints {
  public:
   static YardworksPlayerManager* instance;  // set at start, cleared when destroyed
 
-  // Editor values. The four models on show.
+  // Scene values (set where the scene is built). The four models on show.
   GameObject* forkLifter = nullptr;
   GameObject* excavator = nullptr;
   GameObject* truck = nullptr;

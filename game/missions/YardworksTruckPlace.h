@@ -19,7 +19,7 @@ class YardworksTruckPlace : public Component {
  public:
   static constexpr float kForkliftOnTruckHeight = 0.7f;
 
-  // Editor values.
+  // Scene values (set where the scene is built).
   GameObject* forkLifter = nullptr;
 
   bool reported() const { return reported_; }

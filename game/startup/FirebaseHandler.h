@@ -17,7 +17,7 @@ class FirebaseHandler : public Component {
   // Result of the last completed connectivity check.
   bool NetworkService = false;
 
-  // Editor values: the connectivity check's address (it must answer 200 when
+  // Scene values (set where the scene is built): the connectivity check's address (it must answer 200 when
   // online; redirects are not followed) and how long the check may take.
   std::string connectivityCheckUrl = "https://example.com/";
   float connectivityCheckTimeout = 10;

@@ -4,8 +4,8 @@
 
 #include "app/prefs_cli.h"
 #include "engine/core/settings_store.h"
-#include "engine/fault_vfs.h"
-#include "net/temp_dir.h"
+#include "tests/engine/core/fault_vfs.h"
+#include "tests/temp_dir.h"
 
 namespace {
 

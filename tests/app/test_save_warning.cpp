@@ -6,12 +6,12 @@
 #include "app/save_warning.h"
 #include "engine/core/log.h"
 #include "engine/core/settings_store.h"
-#include "engine/fault_vfs.h"
+#include "tests/engine/core/fault_vfs.h"
 #include "engine/render/screen.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/gui.h"
-#include "net/temp_dir.h"
+#include "tests/temp_dir.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "mission_stand_in.h"
+#include "tests/autopilot/mission_stand_in.h"
 
 #include <filesystem>
 #include <fstream>

@@ -10,8 +10,8 @@
 
 #include "app/game_app.h"
 #include "engine/core/settings_store.h"
-#include "mission_stand_in.h"
-#include "net/temp_dir.h"
+#include "tests/autopilot/mission_stand_in.h"
+#include "tests/temp_dir.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "autopilot/level_id.h"
 #include "autopilot/level_plan.h"
 #include "autopilot/plan_reader.h"
-#include "net/temp_dir.h"
+#include "tests/temp_dir.h"
 
 namespace {
 

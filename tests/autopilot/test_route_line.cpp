@@ -2,6 +2,8 @@
 // the end, and the wide corners a trailer needs.
 #include <gtest/gtest.h>
 
+#include "tests/test_util.h"
+
 #include <cmath>
 
 #include "autopilot/route_line.h"
@@ -11,18 +13,13 @@ namespace {
 using autopilot::RouteLine;
 using yw::Vec2;
 
-void expectNear(Vec2 got, Vec2 want, const char* what) {
-  EXPECT_NEAR(got.x, want.x, 1e-4f) << what;
-  EXPECT_NEAR(got.y, want.y, 1e-4f) << what;
-}
-
 TEST(RouteLine, MeasuresAlongTheRouteAndCarriesOnPastItsEnd) {
   const RouteLine r({{0, 0}, {0, 10}, {0, 10}, {10, 10}});  // the repeated point is dropped
   ASSERT_EQ(r.points().size(), 3u);
   EXPECT_FLOAT_EQ(r.length(), 20);
-  expectNear(r.pointAt(4), {0, 4}, "first leg");
-  expectNear(r.pointAt(15), {5, 10}, "second leg");
-  expectNear(r.pointAt(26), {16, 10}, "past the end, straight on");
+  expectVec(r.pointAt(4), {0, 4});  // first leg
+  expectVec(r.pointAt(15), {5, 10});  // second leg
+  expectVec(r.pointAt(26), {16, 10});  // past the end, straight on
   const RouteLine::Place p = r.nearest({7, 12}, 0, 9);
   EXPECT_EQ(p.segment, 1);
   EXPECT_FLOAT_EQ(p.along, 17);
@@ -41,11 +38,11 @@ TEST(RouteLine, WidenedCornersMoveOutwardAndLeaveTheEnds) {
   // A right turn at (0, 10): outward is back-left of the corner, (-1, 1) / sqrt 2.
   const RouteLine r = RouteLine({{0, 0}, {0, 10}, {10, 10}}).widenedCorners(2);
   const float d = 2 / std::sqrt(2.0f);
-  expectNear(r.points()[0], {0, 0}, "start");
-  expectNear(r.points()[1], {-d, 10 + d}, "corner");
-  expectNear(r.points()[2], {10, 10}, "end");
+  expectVec(r.points()[0], {0, 0});  // start
+  expectVec(r.points()[1], {-d, 10 + d});  // corner
+  expectVec(r.points()[2], {10, 10});  // end
   // A straight joint is no corner.
-  expectNear(RouteLine({{0, 0}, {0, 5}, {0, 10}}).widenedCorners(2).points()[1], {0, 5}, "straight");
+  expectVec(RouteLine({{0, 0}, {0, 5}, {0, 10}}).widenedCorners(2).points()[1], {0, 5});  // straight
 }
 
 }  // namespace

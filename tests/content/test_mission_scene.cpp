@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "headless_game.h"
+#include "tests/headless_game.h"
 
 #include "content/level_file.h"
 #include "content/mission_scene.h"
@@ -18,7 +18,7 @@
 #include "engine/scene/game_object.h"
 #include "game/core/ProgressKeys.h"
 #include "game/missions/YardworksGamePlay.h"
-#include "net/temp_dir.h"
+#include "tests/temp_dir.h"
 #include "packages/vehicles/vehicle_scene_manager.h"
 
 using namespace yw;

@@ -6,7 +6,7 @@
 #include "content/site_props.h"
 #include "content/site_scene.h"
 #include "engine/input/input_script.h"
-#include "headless_game.h"
+#include "tests/headless_game.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"

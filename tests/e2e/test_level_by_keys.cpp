@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "headless_game.h"
+#include "tests/headless_game.h"
 
 #include "content/scene_registry.h"
 #include "engine/core/settings_store.h"

@@ -3,7 +3,7 @@
 // what they offer, and the consent dialog's "No thanks".
 #include <gtest/gtest.h>
 
-#include "headless_game.h"
+#include "tests/headless_game.h"
 
 #include <string>
 
@@ -23,7 +23,7 @@
 #include "game/startup/AdsConsentFirstController.h"
 #include "packages/ads_sdk/local_ad_network.h"
 #include "packages/ads_sdk/mobile_ads.h"
-#include "tests/net/temp_dir.h"
+#include "tests/temp_dir.h"
 
 using namespace yw;
 

@@ -8,7 +8,7 @@
 #include "engine/core/settings_store.h"
 #include "game/core/ProgressKeys.h"
 #include "game/core/ProgressRules.h"
-#include "net/temp_dir.h"
+#include "tests/temp_dir.h"
 
 namespace keys = yw::ProgressKeys;
 namespace rules = yw::ProgressRules;

@@ -14,7 +14,7 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
 #include "game/core/ProgressKeys.h"
-#include "game/counting_hosts.h"
+#include "tests/game/counting_hosts.h"
 #include "game/forklift/ForkCollision.h"
 #include "game/forklift/YardworksLifterManager.h"
 #include "game/machines/ForkController.h"

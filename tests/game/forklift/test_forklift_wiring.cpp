@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "headless_game.h"
+#include "tests/headless_game.h"
 
 #include "content/scene_registry.h"
 #include "engine/core/settings_store.h"

@@ -10,7 +10,7 @@
 #include "packages/vehicles/chase_camera.h"
 #include "game/menus/LevelManager.h"
 #include "game/menus/LevelManager1.h"
-#include "test_util.h"
+#include "tests/test_util.h"
 
 using namespace yw;
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "../../packages/vehicle_fixture.h"
+#include "tests/packages/vehicles/vehicle_fixture.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/silent_audio_backend.h"
@@ -14,7 +14,7 @@
 #include "game/core/ProgressKeys.h"
 #include "game/menus/InGameUIManager.h"
 #include "packages/vehicles/vehicle_settings.h"
-#include "test_util.h"
+#include "tests/test_util.h"
 
 using namespace yw;
 

@@ -20,7 +20,7 @@
 #include "game/menus/Tests.h"
 #include "game/menus/events_off.h"
 #include "game/menus/trash.h"
-#include "test_util.h"
+#include "tests/test_util.h"
 
 using namespace yw;
 

@@ -10,7 +10,7 @@
 #include "game/core/ProgressKeys.h"
 #include "game/menus/YardworksLevelSelectionSet.h"
 #include "game/menus/YardworksMainMenu.h"
-#include "tests/ads/ads_fixture.h"
+#include "tests/game/ads/ads_fixture.h"
 #include "tests/game/menus/menu_fixture.h"
 
 using namespace yw;

@@ -12,7 +12,7 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
 #include "game/core/ProgressKeys.h"
-#include "game/counting_hosts.h"
+#include "tests/game/counting_hosts.h"
 #include "game/menus/InGameUIManager.h"
 
 namespace yw::testing {

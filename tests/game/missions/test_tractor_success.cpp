@@ -4,7 +4,7 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/game_object.h"
 #include "game/missions/TractorSuccess.h"
-#include "game/missions/placement_fixture.h"
+#include "tests/game/missions/placement_fixture.h"
 #include "packages/vehicles/vehicle_controller.h"
 #include "packages/vehicles/vehicle_scene_manager.h"
 

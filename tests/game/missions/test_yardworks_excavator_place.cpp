@@ -6,8 +6,8 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/game_object.h"
 #include "game/missions/YardworksExcavatorPlace.h"
-#include "game/missions/placement_fixture.h"
-#include "test_util.h"
+#include "tests/game/missions/placement_fixture.h"
+#include "tests/test_util.h"
 
 using namespace yw;
 using namespace yw::testing;

@@ -26,7 +26,7 @@
 #include "packages/vehicles/chase_camera.h"
 #include "packages/vehicles/vehicle_controller.h"
 #include "packages/vehicles/vehicle_scene_manager.h"
-#include "test_util.h"
+#include "tests/test_util.h"
 
 using namespace yw;
 namespace K = ProgressKeys;

@@ -16,7 +16,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "game/missions/YardworksLeversManager.h"
-#include "test_util.h"
+#include "tests/test_util.h"
 
 using namespace yw;
 

@@ -15,8 +15,8 @@
 #include "engine/ui/image.h"
 #include "game/core/ProgressKeys.h"
 #include "game/startup/AdsConsentFirstController.h"
-#include "net/frames_until.h"
-#include "net/temp_dir.h"
+#include "tests/engine/net/frames_until.h"
+#include "tests/temp_dir.h"
 
 using namespace yw;
 using Controller = AdsConsentFirstController;

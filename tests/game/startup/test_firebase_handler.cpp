@@ -10,9 +10,9 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
 #include "game/startup/FirebaseHandler.h"
-#include "net/frames_until.h"
-#include "net/loopback_http_server.h"
-#include "packages/analytics/analytics_fixture.h"
+#include "tests/engine/net/frames_until.h"
+#include "tests/engine/net/loopback_http_server.h"
+#include "tests/packages/analytics_sdk/analytics_fixture.h"
 #include "packages/analytics_sdk/analytics.h"
 
 using namespace yw;

@@ -7,7 +7,7 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
 #include "game/startup/GAnalytics.h"
-#include "packages/analytics/analytics_fixture.h"
+#include "tests/packages/analytics_sdk/analytics_fixture.h"
 #include "packages/analytics_sdk/analytics.h"
 
 using namespace yw;
