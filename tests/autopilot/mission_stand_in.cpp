@@ -22,6 +22,7 @@
 #include "packages/vehicles/chase_camera.h"
 #include "packages/vehicles/vehicle_controller.h"
 #include "packages/vehicles/vehicle_scene_manager.h"
+#include "game/core/SceneIds.h"
 
 namespace yw::test {
 
@@ -92,7 +93,7 @@ void StandInFailZone::onTriggerEnter(Collider& other) {
 }
 
 void registerMissionStandIn(Engine& engine, StandInOptions o) {
-  engine.setBuildScene(2, "MissionStandIn", [o](Scene&) {
+  engine.setBuildScene(yw::SceneIds::GamePlay.index, yw::SceneIds::GamePlay.name, [o](Scene&) {
     content::groundPlane(200, Color::rgb(150, 150, 145), "Concrete");
     GameObject* cam = GameObject::create("Main Camera");
     cam->addComponent<Camera>();

@@ -20,6 +20,7 @@
 #include "game/missions/YardworksGamePlay.h"
 #include "tests/temp_dir.h"
 #include "packages/vehicles/vehicle_scene_manager.h"
+#include "game/core/SceneIds.h"
 
 using namespace yw;
 
@@ -39,7 +40,7 @@ struct MissionScene : ::testing::Test {
     prefs().setInt(ProgressKeys::GameMode, gameMode);
     prefs().setInt(gameMode == 0 ? ProgressKeys::CurrentLevel : ProgressKeys::ExcavatorLevel, level);
     prefs().setInt(ProgressKeys::TutorialSet, 1);
-    game.engine.loadSceneNow("Yardworks_GamePlay");
+    game.engine.loadSceneNow(yw::SceneIds::GamePlay.name);
     game.engine.run(3, 0.02f);
   }
   bool shown(const char* name) {
@@ -82,11 +83,11 @@ TEST_F(MissionScene, LevelsWithoutContentStillLeadHome) {
   };
   for (const Case c : {Case{0, 23}, Case{0, 30}, Case{1, 12}}) {
     start(c.gameMode, c.level);
-    ASSERT_EQ(game.engine.activeScene().name(), "Yardworks_GamePlay");
+    ASSERT_EQ(game.engine.activeScene().name(), yw::SceneIds::GamePlay.name);
     ASSERT_TRUE(shown("PauseButton")) << c.gameMode << "/" << c.level;
     press("0 ui click PauseButton\n+5 ui click PauseHomeButton\n");
     game.engine.run(20, 0.02f);
-    EXPECT_EQ(game.engine.activeScene().name(), "Yardworks_Menu") << c.gameMode << "/" << c.level;
+    EXPECT_EQ(game.engine.activeScene().name(), yw::SceneIds::Menu.name) << c.gameMode << "/" << c.level;
   }
 }
 
@@ -104,7 +105,7 @@ TEST_F(MissionScene, CompletionPanelLeadsOnOrBack) {
     ASSERT_TRUE(shown("CompletePanel")) << c.button;
     press(std::string("0 ui click ") + c.button + "\n");
     game.engine.run(5, 0.02f);
-    EXPECT_EQ(game.engine.activeScene().name(), "Yardworks_GamePlay");
+    EXPECT_EQ(game.engine.activeScene().name(), yw::SceneIds::GamePlay.name);
     EXPECT_EQ(prefs().getInt(ProgressKeys::CurrentLevel), c.levelAfter) << c.button;
     EXPECT_FALSE(shown("CompletePanel")) << c.button;
   }

@@ -13,6 +13,7 @@
 #include "engine/render/mesh.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
+#include "game/core/SceneIds.h"
 
 using namespace yw;
 using content::SitePropParams;
@@ -253,7 +254,7 @@ TEST(SiteScene, BuildsCleanlyAndCStepsThroughTheViews) {
   HeadlessGame game;
   LogCapture log;
   content::registerScenes(game.engine);
-  game.engine.loadSceneNow("site");
+  game.engine.loadSceneNow(yw::SceneIds::Site);
   std::string error;
   auto script = InputScript::parse("2 key hold 1 c\n", error);
   ASSERT_TRUE(script) << error;

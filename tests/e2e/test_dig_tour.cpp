@@ -14,6 +14,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/ui/ui_system.h"
 #include "game/machines/PickUP.h"
+#include "game/core/SceneIds.h"
 
 using namespace yw;
 
@@ -25,8 +26,8 @@ TEST(DigTour, ScoopsOnceAndPoursIntoTheBed) {
   HeadlessGame game;
   Engine& engine = game.engine;
   InputSystem& input = game.input;
-  engine.addSandboxScene("dig", content::buildDigScene);
-  engine.loadSceneNow("dig");
+  engine.addSandboxScene(yw::SceneIds::Dig, content::buildDigScene);
+  engine.loadSceneNow(yw::SceneIds::Dig);
   std::string error;
   auto script = InputScript::load(std::string(YW_SOURCE_DIR) + "/content/scripts/dig-tour.txt", error);
   ASSERT_TRUE(script) << error;

@@ -13,6 +13,7 @@
 #include "engine/scene/engine.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/ProgressKeys.h"
+#include "game/core/SceneIds.h"
 
 using namespace yw;
 
@@ -26,16 +27,16 @@ TEST(GameFlow, StartUpToMenuToMission) {
   Engine& engine = game.engine;
   InputSystem& input = game.input;
   content::registerScenes(engine);
-  engine.loadSceneNow("Yardworks_Startup");
+  engine.loadSceneNow(yw::SceneIds::Startup.name);
 
   std::string error;
   auto script = InputScript::parse("300 ui click Play\n+20 ui click ConstructionMode\n+20 ui click Level1\n", error);
   ASSERT_TRUE(script) << error;
   input.play(*script);
   engine.run(299, 0.02f);
-  EXPECT_EQ(engine.activeScene().name(), "Yardworks_Menu");  // splash for 5 s, then the menu
+  EXPECT_EQ(engine.activeScene().name(), yw::SceneIds::Menu.name);  // splash for 5 s, then the menu
   engine.run(800, 0.02f);
-  EXPECT_EQ(engine.activeScene().name(), "Yardworks_GamePlay");
+  EXPECT_EQ(engine.activeScene().name(), yw::SceneIds::GamePlay.name);
   for (const std::string& l : log.lines()) EXPECT_EQ(l.find("no UI target"), std::string::npos) << l;
   setPrefs(SettingsStore::inMemory());
 }

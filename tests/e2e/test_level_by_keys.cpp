@@ -9,6 +9,7 @@
 #include "engine/input/input_script.h"
 #include "engine/scene/game_object.h"
 #include "game/core/ProgressKeys.h"
+#include "game/core/SceneIds.h"
 
 using namespace yw;
 
@@ -22,7 +23,7 @@ TEST(LevelByKeys, FirstLevelThenNext) {
   prefs().setInt(ProgressKeys::TutorialSet, 1);
   HeadlessGame game;
   content::registerScenes(game.engine);
-  game.engine.loadSceneNow("Yardworks_GamePlay");
+  game.engine.loadSceneNow(yw::SceneIds::GamePlay.name);
   std::string error;
   auto script = InputScript::parse(
       "420 ui click ContinueButton\n"

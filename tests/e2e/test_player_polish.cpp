@@ -24,6 +24,7 @@
 #include "packages/ads_sdk/local_ad_network.h"
 #include "packages/ads_sdk/mobile_ads.h"
 #include "tests/temp_dir.h"
+#include "game/core/SceneIds.h"
 
 using namespace yw;
 
@@ -60,7 +61,7 @@ struct PlayerPolish : ::testing::Test {
 };
 
 TEST_F(PlayerPolish, EscapeTogglesThePauseAndTheSettingsOpenedFromIt) {
-  game.engine.loadSceneNow("ingame");
+  game.engine.loadSceneNow(yw::SceneIds::InGame);
   run(2);
   play("0 key hold 1 escape\n");
   run(3);
@@ -79,7 +80,7 @@ TEST_F(PlayerPolish, EscapeTogglesThePauseAndTheSettingsOpenedFromIt) {
 }
 
 TEST_F(PlayerPolish, MenuEscapeGoesBackAPanelThenAsksBeforeQuitting) {
-  game.engine.loadSceneNow("Yardworks_Menu");
+  game.engine.loadSceneNow(yw::SceneIds::Menu.name);
   play("2 ui click Play\n+3 key hold 1 escape\n+3 key hold 1 escape\n");
   run(5);
   EXPECT_TRUE(shown("ModeSelection"));
@@ -94,7 +95,7 @@ TEST_F(PlayerPolish, MenuEscapeGoesBackAPanelThenAsksBeforeQuitting) {
 TEST_F(PlayerPolish, ButtonsThatCannotActSayWhy) {
   prefs().setInt(ProgressKeys::CurrentLevel, 2);
   prefs().setInt(ProgressKeys::LevelsUnlocked, 2);
-  game.engine.loadSceneNow("Yardworks_Menu");
+  game.engine.loadSceneNow(yw::SceneIds::Menu.name);
   // No ad manager in this run: the offer has nothing to show.
   play("2 ui click CoinsAd\n");
   run(4);
@@ -106,7 +107,7 @@ TEST_F(PlayerPolish, ButtonsThatCannotActSayWhy) {
   play("0 ui click Play\n+3 ui click ConstructionMode\n+3 ui click Level4\n");
   run(10);
   EXPECT_EQ(text("NoticeText"), "Finish level 3 to unlock");
-  EXPECT_EQ(game.engine.activeScene().name(), "Yardworks_Menu");
+  EXPECT_EQ(game.engine.activeScene().name(), yw::SceneIds::Menu.name);
 
   // The unreachable store page: its address with a Copy button.
   platform::setOpenURLHandler([](const std::string&) {}, true);
@@ -119,7 +120,7 @@ TEST_F(PlayerPolish, ButtonsThatCannotActSayWhy) {
 }
 
 TEST_F(PlayerPolish, ARemapConflictIsShownAndSwappedNotOverwritten) {
-  game.engine.loadSceneNow("Yardworks_Menu");
+  game.engine.loadSceneNow(yw::SceneIds::Menu.name);
   play("2 ui click Settings\n+2 ui click SettingsControls\n+2 ui click SettingsKeyboom_up\n+2 key hold 1 t\n");
   run(12);
   auto* menu = GameObject::find("SettingsPanel")->getComponent<SettingsMenu>();
@@ -174,19 +175,19 @@ TEST_F(PlayerPolish, SettingsSurviveARestartAndBadStoredValuesFallBack) {
 }
 
 TEST_F(PlayerPolish, NoThanksIsStoredAndAdsGoNonPersonalised) {
-  game.engine.loadSceneNow("Yardworks_Startup");
+  game.engine.loadSceneNow(yw::SceneIds::Startup.name);
   play("2 ui click NoThanksButton\n");
   run(4);
   EXPECT_EQ(prefs().getInt(AdsConsentFirstController::kConsentDeclinedKey), 1);
   EXPECT_EQ(prefs().getInt(ProgressKeys::ConsentAd), 0);  // still "not agreed"
   EXPECT_TRUE(ads::MobileAds::nonPersonalizedAds());
   run(300);
-  EXPECT_EQ(game.engine.activeScene().name(), "Yardworks_Menu");
+  EXPECT_EQ(game.engine.activeScene().name(), yw::SceneIds::Menu.name);
   // Every request of the run asked for non-personalised ads.
   for (const ads::RequestRecord& r : ads::LocalAdNetwork::get().requests()) EXPECT_TRUE(r.nonPersonalized) << r.unitId;
 
   // Next start: straight on, no dialog.
-  game.engine.loadSceneNow("Yardworks_Startup");
+  game.engine.loadSceneNow(yw::SceneIds::Startup.name);
   run(2);
   EXPECT_FALSE(shown("consentad_untickpanel"));
 }

@@ -14,6 +14,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/ui/ui_system.h"
 #include "game/machines/ExcavatorController.h"
+#include "game/core/SceneIds.h"
 
 using namespace yw;
 
@@ -35,8 +36,8 @@ TourResult runTour() {
   Engine& engine = game.engine;
   InputSystem& input = game.input;
   content::setJointAngleLogging(true);
-  engine.addSandboxScene("yard", content::buildYardScene);
-  engine.loadSceneNow("yard");
+  engine.addSandboxScene(yw::SceneIds::Yard, content::buildYardScene);
+  engine.loadSceneNow(yw::SceneIds::Yard);
   content::setJointAngleLogging(false);
   std::string error;
   auto script = InputScript::load(std::string(YW_SOURCE_DIR) + "/content/scripts/yard-tour.txt", error);

@@ -12,6 +12,7 @@
 #include "content/scene_registry.h"
 #include "packages/ads_sdk/ads_client_view.h"
 #include "tests/game/ads/ads_fixture.h"
+#include "game/core/SceneIds.h"
 
 using namespace adstest;
 
@@ -82,7 +83,7 @@ TEST_F(AdsDrawingTest, SandboxWithBothBannerPanelsOpen) {
   ASSERT_TRUE(rs) << "no headless GL context";
   yw::UISystem::install(engine);
   content::registerScenes(engine);
-  engine.loadSceneNow("ads");
+  engine.loadSceneNow(yw::SceneIds::Ads);
   mgr = AdmobAdsManager::Instance;
   Frame();
   Settle();

@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "game/core/ProgressKeys.h"
 #include "tests/game/ads/ads_fixture.h"
+#include "game/core/SceneIds.h"
 
 using namespace adstest;
 
@@ -21,7 +22,7 @@ struct AdsSceneTest : AdsFixture {
     std::filesystem::create_directories(dataDir);
     yw::platform::setPersistentDataPath(dataDir.string());
     content::registerScenes(engine);
-    engine.loadSceneNow("ads");
+    engine.loadSceneNow(yw::SceneIds::Ads);
     mgr = AdmobAdsManager::Instance;
   }
   ~AdsSceneTest() override {

@@ -11,6 +11,7 @@
 #include "game/forklift/ForkCollision.h"
 #include "game/forklift/YardworksLifterManager.h"
 #include "game/machines/ForkController.h"
+#include "game/core/SceneIds.h"
 
 using namespace yw;
 
@@ -23,7 +24,7 @@ TEST(ForkliftWiring, TheMissionScenesForkliftHasItsManagerAndForksWithEveryField
   {
     HeadlessGame game;
     content::registerScenes(game.engine);
-    game.engine.loadSceneNow("Yardworks_GamePlay");
+    game.engine.loadSceneNow(yw::SceneIds::GamePlay.name);
     game.engine.run(2, 0.02f);
     auto* m = GameObject::findObjectOfType<YardworksLifterManager>(true);  // the forklift is hidden in level 3
     ASSERT_TRUE(m);

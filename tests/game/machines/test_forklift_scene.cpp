@@ -14,6 +14,7 @@
 #include "packages/vehicles/vehicle_controller.h"
 #include "packages/vehicles/vehicle_scene_manager.h"
 #include "packages/vehicles/vehicle_settings.h"
+#include "game/core/SceneIds.h"
 
 using namespace yw;
 
@@ -25,8 +26,8 @@ TEST(ForkliftSandbox, DrivesToThePalletAndWorksTheForksFromThePanel) {
   HeadlessGame game;
   Engine& engine = game.engine;
   InputSystem& input = game.input;
-  engine.addSandboxScene("forklift", content::buildForkliftScene);
-  engine.loadSceneNow("forklift");
+  engine.addSandboxScene(yw::SceneIds::Forklift, content::buildForkliftScene);
+  engine.loadSceneNow(yw::SceneIds::Forklift);
   input.play(InputScript().keyHold(0, 150, "w").targetHold(160, 150, "LiftUp").keyHold(160, 40, "e"));
   engine.run(330, 0.02f);
 

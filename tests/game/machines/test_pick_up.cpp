@@ -17,6 +17,7 @@
 #include "game/machines/ExcavatorController.h"
 #include "game/machines/PickUP.h"
 #include "tests/test_util.h"
+#include "game/core/SceneIds.h"
 
 using namespace yw;
 using content::DigLayout;
@@ -32,14 +33,14 @@ struct DigSceneTest : ::testing::Test {
 
   void SetUp() override {
     setPrefs(SettingsStore::inMemory());
-    engine.addSandboxScene("dig", content::buildDigScene);
+    engine.addSandboxScene(yw::SceneIds::Dig, content::buildDigScene);
   }
   void TearDown() override { setPrefs(SettingsStore::inMemory()); }
 
   void load(int excavatorLevel = 0, int manualLevel = 0) {
     prefs().setInt(ProgressKeys::ExcavatorLevel, excavatorLevel);
     prefs().setInt(ProgressKeys::ManualLevel, manualLevel);
-    engine.loadSceneNow("dig");
+    engine.loadSceneNow(yw::SceneIds::Dig);
     pu = GameObject::find("BucketLoad")->getComponent<PickUP>();
     rig = ExcavatorController::excavat_Instance->excavator.get();
     mission = GameObject::find("DigMission")->getComponent<content::DigMissionStandIn>();

@@ -26,6 +26,7 @@
 #include "game/machines/TrackRotate.h"
 #include "game/machines/miniCameraScript.h"
 #include "packages/vehicles/car_controller.h"
+#include "game/core/SceneIds.h"
 
 using namespace yw;
 
@@ -254,9 +255,9 @@ TEST_F(SceneBehaviourTest, ResetKeyReloadsTheRunningScene) {
     ++builds;
     GameObject::create("DevKeys")->addComponent<Reset>();
   };
-  engine.setBuildScene(2, "Yardworks_GamePlay", builder);
+  engine.setBuildScene(yw::SceneIds::GamePlay.index, yw::SceneIds::GamePlay.name, builder);
   engine.addSandboxScene("sandbox", builder);
-  for (const char* scene : {"Yardworks_GamePlay", "sandbox"}) {
+  for (const char* scene : {yw::SceneIds::GamePlay.name, "sandbox"}) {
     builds = 0;
     engine.loadSceneNow(scene);
     Reset* r = GameObject::find("DevKeys")->getComponent<Reset>();

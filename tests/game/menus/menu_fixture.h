@@ -16,6 +16,7 @@
 #include "engine/ui/button.h"
 #include "game/menus/LevelMenuBase.h"
 #include "packages/vehicles/vehicle_settings.h"
+#include "game/core/SceneIds.h"
 
 namespace menutest {
 
@@ -25,10 +26,10 @@ struct MenuFixture : ::testing::Test {
   MenuFixture() {
     yw::setPrefs(yw::SettingsStore::inMemory());
     yw::VehicleSettings::reset();
-    engine.setBuildScene(0, "Yardworks_Startup", [](yw::Scene&) {});
-    engine.setBuildScene(1, "Yardworks_Menu", [](yw::Scene&) {});
-    engine.setBuildScene(2, "Yardworks_GamePlay", [](yw::Scene&) {});
-    engine.setBuildScene(3, "Yardworks_Intro", [](yw::Scene&) {});
+    engine.setBuildScene(yw::SceneIds::Startup.index, yw::SceneIds::Startup.name, [](yw::Scene&) {});
+    engine.setBuildScene(yw::SceneIds::Menu.index, yw::SceneIds::Menu.name, [](yw::Scene&) {});
+    engine.setBuildScene(yw::SceneIds::GamePlay.index, yw::SceneIds::GamePlay.name, [](yw::Scene&) {});
+    engine.setBuildScene(yw::SceneIds::Intro.index, yw::SceneIds::Intro.name, [](yw::Scene&) {});
   }
   ~MenuFixture() override {
     yw::VehicleSettings::reset();

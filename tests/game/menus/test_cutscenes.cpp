@@ -11,6 +11,7 @@
 #include "game/menus/LevelManager.h"
 #include "game/menus/LevelManager1.h"
 #include "tests/test_util.h"
+#include "game/core/SceneIds.h"
 
 using namespace yw;
 
@@ -22,9 +23,9 @@ constexpr float kDt = 0.25f;
 class IntroSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine.setBuildScene(2, "Yardworks_GamePlay", [](Scene&) {});
-    engine.setBuildScene(3, "Yardworks_Intro", content::buildIntroScene);
-    engine.loadSceneNow("Yardworks_Intro");
+    engine.setBuildScene(yw::SceneIds::GamePlay.index, yw::SceneIds::GamePlay.name, [](Scene&) {});
+    engine.setBuildScene(yw::SceneIds::Intro.index, yw::SceneIds::Intro.name, content::buildIntroScene);
+    engine.loadSceneNow(yw::SceneIds::Intro.name);
   }
   void run(float s) { engine.run(int(s / kDt), kDt); }
   bool shown(const char* name) { return GameObject::find(name) != nullptr; }
@@ -48,10 +49,10 @@ TEST_F(IntroSceneTest, TwoShotsThenTheMissionScene) {
   ASSERT_NE(rig2, nullptr);
   const Vec3 mid = rig2->transform().localPosition();
   run(2.5f);  // 9 s
-  EXPECT_EQ(scene(), "Yardworks_Intro");
+  EXPECT_EQ(scene(), yw::SceneIds::Intro.name);
   EXPECT_NE(rig2->transform().localPosition(), mid);
   run(1);  // 10 s
-  EXPECT_EQ(scene(), "Yardworks_GamePlay");
+  EXPECT_EQ(scene(), yw::SceneIds::GamePlay.name);
   EXPECT_TRUE(log.lines().empty()) << log.lines().front();
 }
 
@@ -59,20 +60,20 @@ TEST_F(IntroSceneTest, StoppedTimeHoldsTheIntro) {
   run(1);
   engine.setTimeScale(0);
   run(30);
-  EXPECT_EQ(scene(), "Yardworks_Intro");
+  EXPECT_EQ(scene(), yw::SceneIds::Intro.name);
   EXPECT_TRUE(shown("Portion1"));
   engine.setTimeScale(1);
   run(9);
-  EXPECT_EQ(scene(), "Yardworks_GamePlay");
+  EXPECT_EQ(scene(), yw::SceneIds::GamePlay.name);
 }
 
 TEST(CutseneFields, EmptyPortionsAreLoggedAndTheSceneStillLoads) {
   Engine engine;
   LogCapture log;
-  engine.setBuildScene(2, "Yardworks_GamePlay", [](Scene&) {});
+  engine.setBuildScene(yw::SceneIds::GamePlay.index, yw::SceneIds::GamePlay.name, [](Scene&) {});
   engine.build([] { GameObject::create("Intro")->addComponent<Cutsene>(); });
   engine.run(int(10 / kDt), kDt);
-  EXPECT_EQ(engine.activeScene().name(), "Yardworks_GamePlay");
+  EXPECT_EQ(engine.activeScene().name(), yw::SceneIds::GamePlay.name);
   EXPECT_EQ(log.count("Cutsene on Intro: portion1 is not set; it is not shown"), 1);
   EXPECT_EQ(log.count("Cutsene on Intro: portion1 is not set; it is not hidden"), 1);
   EXPECT_EQ(log.count("Cutsene on Intro: portion2 is not set; it is not shown"), 1);

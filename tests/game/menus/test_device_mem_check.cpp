@@ -10,6 +10,7 @@
 #include "game/core/ProgressKeys.h"
 #include "game/menus/CoinsOffOnegb.h"
 #include "game/menus/DeviceMemCheck.h"
+#include "game/core/SceneIds.h"
 
 using namespace yw;
 
@@ -21,9 +22,9 @@ class CoinsOffFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     setPrefs(SettingsStore::inMemory());
-    engine.setBuildScene(1, "Yardworks_Menu",
+    engine.setBuildScene(yw::SceneIds::Menu.index, yw::SceneIds::Menu.name,
                          [](Scene&) { GameObject::create("MemCheck")->addComponent<DeviceMemCheck>(); });
-    engine.setBuildScene(2, "Yardworks_GamePlay", [this](Scene&) {
+    engine.setBuildScene(yw::SceneIds::GamePlay.index, yw::SceneIds::GamePlay.name, [this](Scene&) {
       coins.clear();
       for (const char* n : {"CoinsA", "CoinsB"}) coins.push_back(GameObject::create(n));
       auto* off = GameObject::create("CoinsSwitch")->addComponent<CoinsOffOnegb>();
@@ -37,9 +38,9 @@ class CoinsOffFixture : public ::testing::Test {
   }
   // Menu first, then the mission scene, a frame each.
   void playThrough() {
-    engine.loadSceneNow("Yardworks_Menu");
+    engine.loadSceneNow(yw::SceneIds::Menu.name);
     engine.run(1, 0.02f);
-    engine.loadScene("Yardworks_GamePlay");
+    engine.loadScene(yw::SceneIds::GamePlay.name);
     engine.run(1, 0.02f);
   }
   bool anyCoinShown() const {

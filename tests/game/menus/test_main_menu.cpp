@@ -11,6 +11,7 @@
 #include "game/core/ProgressKeys.h"
 #include "game/menus/MainMenu.h"
 #include "tests/game/menus/menu_fixture.h"
+#include "game/core/SceneIds.h"
 
 using namespace yw;
 using menutest::MenuFixture;
@@ -34,7 +35,7 @@ struct ExcavatorMenu : MenuFixture {
   // cannot replace the new menu.
   MainMenu* Restart(const std::function<void()>& keys = [] {}) {
     Frames(3);
-    engine.loadSceneNow("Yardworks_Menu");
+    engine.loadSceneNow(yw::SceneIds::Menu.name);
     setPrefs(SettingsStore::inMemory());
     log.clear();
     keys();
@@ -223,8 +224,8 @@ TEST_F(ExcavatorMenu, EveryLevelButtonWritesItsKeyAndLoadsTheIntro) {
 
     Frames(1);
     const bool async = number <= 2;
-    EXPECT_EQ(engine.activeScene().name(), async ? "Yardworks_Menu" : "Yardworks_Intro");
-    EXPECT_EQ(SceneAfterLoad(), "Yardworks_Intro");
+    EXPECT_EQ(engine.activeScene().name(), async ? yw::SceneIds::Menu.name : yw::SceneIds::Intro.name);
+    EXPECT_EQ(SceneAfterLoad(), yw::SceneIds::Intro.name);
   }
 }
 
@@ -300,7 +301,7 @@ TEST_F(ExcavatorMenu, OnlyTheFirstLevelPressCountsButEveryPressClicks) {
   EXPECT_EQ(Get(K::ExcavatorLevel), 0);
   EXPECT_FALSE(prefs().hasKey(K::GameMode));
   EXPECT_EQ(log.count("MainMenu on Menu: mainListner is not set; click not played"), 3);
-  EXPECT_EQ(SceneAfterLoad(), "Yardworks_Intro");
+  EXPECT_EQ(SceneAfterLoad(), yw::SceneIds::Intro.name);
 }
 
 TEST_F(ExcavatorMenu, NextLevelsShowsThePageTwo) {

@@ -21,6 +21,7 @@
 #include "game/menus/events_off.h"
 #include "game/menus/trash.h"
 #include "tests/test_util.h"
+#include "game/core/SceneIds.h"
 
 using namespace yw;
 
@@ -77,12 +78,12 @@ TEST_F(MenuBehaviours, SetColliderStatusLogsAndHidesItsObject) {
 }
 
 TEST_F(MenuBehaviours, TrashPlayGoesBackToTheMenu) {
-  engine.setBuildScene(1, "Yardworks_Menu", [](Scene&) {});
-  engine.setBuildScene(2, "Yardworks_GamePlay", [](Scene&) { GameObject::create("Back")->addComponent<trash>(); });
-  engine.loadSceneNow("Yardworks_GamePlay");
+  engine.setBuildScene(yw::SceneIds::Menu.index, yw::SceneIds::Menu.name, [](Scene&) {});
+  engine.setBuildScene(yw::SceneIds::GamePlay.index, yw::SceneIds::GamePlay.name, [](Scene&) { GameObject::create("Back")->addComponent<trash>(); });
+  engine.loadSceneNow(yw::SceneIds::GamePlay.name);
   GameObject::find("Back")->getComponent<trash>()->play();
   engine.run(1, 0.02f);
-  EXPECT_EQ(engine.activeScene().name(), "Yardworks_Menu");
+  EXPECT_EQ(engine.activeScene().name(), yw::SceneIds::Menu.name);
 }
 
 TEST_F(MenuBehaviours, TestsKeepsFacingTheForkUntilItIsGone) {

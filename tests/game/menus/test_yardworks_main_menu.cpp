@@ -12,6 +12,7 @@
 #include "game/menus/YardworksMainMenu.h"
 #include "tests/game/ads/ads_fixture.h"
 #include "tests/game/menus/menu_fixture.h"
+#include "game/core/SceneIds.h"
 
 using namespace yw;
 using menutest::MenuFixture;
@@ -131,19 +132,19 @@ TEST_F(YardworksMenu, LevelButtonsWriteTheirKeyAndLoadTheirScene) {
     const char* scene;
   };
   const Case cases[] = {
-      {0, 0, 1, K::CurrentLevel, 0, "Yardworks_Intro"},
-      {0, 0, 2, K::CurrentLevel, 1, "Yardworks_GamePlay"},
-      {0, 0, 23, K::CurrentLevel, 22, "Yardworks_GamePlay"},
-      {1, 0, 3, K::ExcavatorLevel, 2, "Yardworks_GamePlay"},
-      {1, 1, 5, K::ManualLevel, 4, "Yardworks_GamePlay"},
-      {1, 1, 15, K::ExcavatorLevel, 14, "Yardworks_GamePlay"},  // the two-way key never picks ManualLevel
-      {0, 0, 24, K::ExcavatorLevel, 0, "Yardworks_GamePlay"},
-      {0, 0, 43, K::ExcavatorLevel, 19, "Yardworks_GamePlay"},
+      {0, 0, 1, K::CurrentLevel, 0, yw::SceneIds::Intro.name},
+      {0, 0, 2, K::CurrentLevel, 1, yw::SceneIds::GamePlay.name},
+      {0, 0, 23, K::CurrentLevel, 22, yw::SceneIds::GamePlay.name},
+      {1, 0, 3, K::ExcavatorLevel, 2, yw::SceneIds::GamePlay.name},
+      {1, 1, 5, K::ManualLevel, 4, yw::SceneIds::GamePlay.name},
+      {1, 1, 15, K::ExcavatorLevel, 14, yw::SceneIds::GamePlay.name},  // the two-way key never picks ManualLevel
+      {0, 0, 24, K::ExcavatorLevel, 0, yw::SceneIds::GamePlay.name},
+      {0, 0, 43, K::ExcavatorLevel, 19, yw::SceneIds::GamePlay.name},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("button " + std::to_string(c.button) + " in mode " + std::to_string(c.gameMode) + "/" +
                  std::to_string(c.manualMode));
-    engine.loadSceneNow("Yardworks_Menu");
+    engine.loadSceneNow(yw::SceneIds::Menu.name);
     setPrefs(SettingsStore::inMemory());
     Set(K::GameMode, c.gameMode);
     Set(K::ManualMode, c.manualMode);
@@ -168,9 +169,9 @@ TEST_F(YardworksMenu, ExcavatorButtonsKeepManualModeAndManualButtonsSetIt) {
   EXPECT_EQ(Get(K::ManualMode), 1);
   EXPECT_EQ(Get(K::ExcavatorLevel), 1);
   EXPECT_FALSE(log.contains("Level0"));  // this menu writes no level line
-  EXPECT_EQ(SceneAfterLoad(), "Yardworks_GamePlay");
+  EXPECT_EQ(SceneAfterLoad(), yw::SceneIds::GamePlay.name);
 
-  engine.loadSceneNow("Yardworks_Menu");
+  engine.loadSceneNow(yw::SceneIds::Menu.name);
   setPrefs(SettingsStore::inMemory());
   YardworksMainMenu* again = Start();
   again->LevelThirtyFour();
@@ -184,7 +185,7 @@ TEST_F(YardworksMenu, OnlyTheFirstLevelPressCountsButEveryPressClicks) {
   m->LevelSeven();
   EXPECT_EQ(Get(K::CurrentLevel), 2);
   EXPECT_EQ(log.count("YardworksMainMenu on Menu: mainListner is not set; click not played"), 2);
-  EXPECT_EQ(SceneAfterLoad(), "Yardworks_GamePlay");
+  EXPECT_EQ(SceneAfterLoad(), yw::SceneIds::GamePlay.name);
 }
 
 TEST_F(YardworksMenu, UnknownLevelButtonIsRefusedAndLeavesTheMenuUsable) {

@@ -19,6 +19,7 @@
 #include "game/core/MissionHost.h"
 #include "game/core/ProgressKeys.h"
 #include "game/missions/YardworksDailogs.h"
+#include "game/core/SceneIds.h"
 
 using namespace yw;
 
@@ -34,8 +35,8 @@ TEST(MissionsScene, TheTourCollectsEveryCoinOnceAndParksOnTheTruckPlace) {
     Engine& engine = game.engine;
     InputSystem& input = game.input;
     AudioSystem::install(engine, AudioSystem::Output::Silent);
-    engine.addSandboxScene("missions", content::buildMissionsScene);
-    engine.loadSceneNow("missions");
+    engine.addSandboxScene(yw::SceneIds::Missions, content::buildMissionsScene);
+    engine.loadSceneNow(yw::SceneIds::Missions);
     std::string error;
     auto script = InputScript::load(std::string(YW_SOURCE_DIR) + "/content/scripts/missions-tour.txt", error);
     ASSERT_TRUE(script) << error;

@@ -26,6 +26,7 @@
 #include "packages/vehicles/chase_camera.h"
 #include "packages/vehicles/orbit_camera.h"
 #include "packages/vehicles/vehicle_controller.h"
+#include "game/core/SceneIds.h"
 
 using namespace yw;
 
@@ -52,7 +53,7 @@ void store(const Keys& k) {
 struct ExcavatorManagerFixture : ::testing::Test {
   void SetUp() override {
     setPrefs(SettingsStore::inMemory());
-    engine.setBuildScene(0, "Empty", [](Scene&) {});
+    engine.setBuildScene(0, "Empty", [](Scene&) {});  // an engine slot, no game scene
   }
   void TearDown() override {
     time::setTimeScale(1);
@@ -389,7 +390,7 @@ TEST(ExcavatorGroup, TheCompletePanelsNextLoadsTheNextLevelThroughTheInactiveCon
   LogCapture log;
   HeadlessGame game;
   content::registerScenes(game.engine);
-  game.engine.loadSceneNow("Yardworks_GamePlay");
+  game.engine.loadSceneNow(yw::SceneIds::GamePlay.name);
   game.engine.run(5, 0.02f);
   YardworksExcavatorManager* first = YardworksExcavatorManager::exInstance;
   ASSERT_NE(first, nullptr);
@@ -404,7 +405,7 @@ TEST(ExcavatorGroup, TheCompletePanelsNextLoadsTheNextLevelThroughTheInactiveCon
   ASSERT_TRUE(script) << error;
   game.input.play(*script);
   game.engine.run(30, 0.02f);
-  EXPECT_EQ(game.engine.activeScene().name(), "Yardworks_GamePlay");
+  EXPECT_EQ(game.engine.activeScene().name(), yw::SceneIds::GamePlay.name);
   ASSERT_NE(YardworksExcavatorManager::exInstance, nullptr);
   EXPECT_EQ(firstRef.get(), nullptr);  // the scene was loaded again
   EXPECT_FALSE(YardworksExcavatorManager::exInstance->completing());

@@ -27,6 +27,7 @@
 #include "packages/vehicles/vehicle_controller.h"
 #include "packages/vehicles/vehicle_scene_manager.h"
 #include "tests/test_util.h"
+#include "game/core/SceneIds.h"
 
 using namespace yw;
 namespace K = ProgressKeys;
@@ -43,8 +44,8 @@ struct GamePlayTest : ::testing::Test {
   void SetUp() override {
     setPrefs(SettingsStore::inMemory());
     AudioListener::setVolume(1);
-    engine.setBuildScene(1, "Yardworks_Menu", [](Scene&) { GameObject::create("MenuMarker"); });
-    engine.setBuildScene(2, "Yardworks_GamePlay", [this](Scene&) { buildYard(); });
+    engine.setBuildScene(yw::SceneIds::Menu.index, yw::SceneIds::Menu.name, [](Scene&) { GameObject::create("MenuMarker"); });
+    engine.setBuildScene(yw::SceneIds::GamePlay.index, yw::SceneIds::GamePlay.name, [this](Scene&) { buildYard(); });
   }
   void TearDown() override {
     setPrefs(SettingsStore::inMemory());
@@ -140,7 +141,7 @@ struct GamePlayTest : ::testing::Test {
   // Loads the mission scene at `level` and runs its first frame.
   void start(int level) {
     prefs().setInt(K::CurrentLevel, level);
-    engine.loadSceneNow("Yardworks_GamePlay");
+    engine.loadSceneNow(yw::SceneIds::GamePlay.name);
     engine.frame(kDt);
   }
   void seconds(float s) { engine.run(int(s / kDt + 0.5f), kDt); }
@@ -304,17 +305,17 @@ TEST_F(GamePlayTest, PanelButtonsWriteTheKeysAndLoadTheScene) {
     const char* scene;
   };
   const Case cases[] = {
-      {"next level", Next, {0, 0, 6, 0}, {0, 0, 6, 0}, "Yardworks_GamePlay"},
-      {"next after the last construction level", Next, {0, 0, 23, 3}, {1, 0, 23, 3}, "Yardworks_GamePlay"},
-      {"next with a high excavator level", Next, {0, 0, 5, 12}, {0, 1, 5, 10}, "Yardworks_GamePlay"},
+      {"next level", Next, {0, 0, 6, 0}, {0, 0, 6, 0}, yw::SceneIds::GamePlay.name},
+      {"next after the last construction level", Next, {0, 0, 23, 3}, {1, 0, 23, 3}, yw::SceneIds::GamePlay.name},
+      {"next with a high excavator level", Next, {0, 0, 5, 12}, {0, 1, 5, 10}, yw::SceneIds::GamePlay.name},
       // The site is finished and automatic level 9 done: manual level 10, not automatic 10.
-      {"next after the site and automatic level 9", Next, {0, 0, 23, 10}, {1, 1, 23, 10}, "Yardworks_GamePlay"},
-      {"next in excavator mode past automatic level 9", Next, {1, 0, 24, 10}, {1, 1, 24, 10}, "Yardworks_GamePlay"},
-      {"next at 44: the reload wins over the menu", Next, {0, 0, 44, 0}, {1, 0, 44, 0}, "Yardworks_GamePlay"},
-      {"restart", Restart, {0, 0, 7, 4}, {0, 0, 7, 4}, "Yardworks_GamePlay"},
-      {"replay", ResetLevel, {0, 0, 3, 4}, {0, 0, 2, 4}, "Yardworks_GamePlay"},
-      {"replay in excavator mode, manual", ResetLevel, {1, 1, 3, 4}, {1, 1, 3, 3}, "Yardworks_GamePlay"},
-      {"home", Reset, {0, 0, 3, 4}, {0, 0, 3, 4}, "Yardworks_Menu"},
+      {"next after the site and automatic level 9", Next, {0, 0, 23, 10}, {1, 1, 23, 10}, yw::SceneIds::GamePlay.name},
+      {"next in excavator mode past automatic level 9", Next, {1, 0, 24, 10}, {1, 1, 24, 10}, yw::SceneIds::GamePlay.name},
+      {"next at 44: the reload wins over the menu", Next, {0, 0, 44, 0}, {1, 0, 44, 0}, yw::SceneIds::GamePlay.name},
+      {"restart", Restart, {0, 0, 7, 4}, {0, 0, 7, 4}, yw::SceneIds::GamePlay.name},
+      {"replay", ResetLevel, {0, 0, 3, 4}, {0, 0, 2, 4}, yw::SceneIds::GamePlay.name},
+      {"replay in excavator mode, manual", ResetLevel, {1, 1, 3, 4}, {1, 1, 3, 3}, yw::SceneIds::GamePlay.name},
+      {"home", Reset, {0, 0, 3, 4}, {0, 0, 3, 4}, yw::SceneIds::Menu.name},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

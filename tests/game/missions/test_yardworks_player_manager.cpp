@@ -18,6 +18,7 @@
 #include "engine/scene/scene.h"
 #include "game/core/ProgressKeys.h"
 #include "game/missions/YardworksPlayerManager.h"
+#include "game/core/SceneIds.h"
 
 using namespace yw;
 
@@ -204,13 +205,13 @@ TEST_F(ShowroomFixture, PlayGoesToTheIntroAndBackToTheMenu) {
     const char* scene;
   };
   const Case cases[] = {
-      {[](YardworksPlayerManager& p) { p.PlayBtn(); }, "Intro"},
-      {[](YardworksPlayerManager& p) { p.BackBtn(); }, "Menu"},
+      {[](YardworksPlayerManager& p) { p.PlayBtn(); }, yw::SceneIds::Intro.name},
+      {[](YardworksPlayerManager& p) { p.BackBtn(); }, yw::SceneIds::Menu.name},
   };
-  engine.setBuildScene(0, "Startup", [](Scene&) {});
-  engine.setBuildScene(1, "Menu", [](Scene&) {});
-  engine.setBuildScene(2, "GamePlay", [](Scene&) {});
-  engine.setBuildScene(3, "Intro", [](Scene&) {});
+  engine.setBuildScene(yw::SceneIds::Startup.index, yw::SceneIds::Startup.name, [](Scene&) {});
+  engine.setBuildScene(yw::SceneIds::Menu.index, yw::SceneIds::Menu.name, [](Scene&) {});
+  engine.setBuildScene(yw::SceneIds::GamePlay.index, yw::SceneIds::GamePlay.name, [](Scene&) {});
+  engine.setBuildScene(yw::SceneIds::Intro.index, yw::SceneIds::Intro.name, [](Scene&) {});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
     build();
@@ -229,8 +230,8 @@ TEST(ShowroomScene, PaintsTheRealModelsAndItsButtonsSwitchTheView) {
   LogCapture cap;
   {
     HeadlessGame game;
-    game.engine.addSandboxScene("showroom", content::buildShowroomScene);
-    game.engine.loadSceneNow("showroom");
+    game.engine.addSandboxScene(yw::SceneIds::Showroom, content::buildShowroomScene);
+    game.engine.loadSceneNow(yw::SceneIds::Showroom);
     std::string error;
     auto script = InputScript::parse("2 ui click Excavator\n", error);
     ASSERT_TRUE(script) << error;

@@ -17,6 +17,7 @@
 #include "game/startup/AdsConsentFirstController.h"
 #include "tests/engine/net/frames_until.h"
 #include "tests/temp_dir.h"
+#include "game/core/SceneIds.h"
 
 using namespace yw;
 using Controller = AdsConsentFirstController;
@@ -40,7 +41,7 @@ struct StartupTest : ::testing::Test {
     setPrefs(SettingsStore::inMemory());
     prefs().setString(ProgressKeys::GameId, kGame);
     platform::setPersistentDataPath(data.str());
-    engine.setBuildScene(1, "Yardworks_Menu", [this](Scene&) {
+    engine.setBuildScene(yw::SceneIds::Menu.index, yw::SceneIds::Menu.name, [this](Scene&) {
       ++menuLoads;
       menuLoadedAt = engine.time();
     });
@@ -297,8 +298,8 @@ TEST_F(StartupTest, EmptyReferencesAreLoggedAndTheRestOfTheStepRuns) {
 
 // The shipped scene, answered through its buttons as a player would.
 TEST_F(StartupTest, TheStartupSceneIsAnsweredWithItsButtons) {
-  engine.setBuildScene(0, "Yardworks_Startup", content::buildStartupScene);
-  engine.loadSceneNow("Yardworks_Startup");
+  engine.setBuildScene(yw::SceneIds::Startup.index, yw::SceneIds::Startup.name, content::buildStartupScene);
+  engine.loadSceneNow(yw::SceneIds::Startup.name);
   engine.frame(0.1f);
   settle();  // no pictures: every screen keeps its plain look
   auto* ctl = GameObject::findObjectOfType<Controller>();
