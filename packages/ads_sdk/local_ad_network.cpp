@@ -90,7 +90,7 @@ bool LocalAdNetwork::request(const std::string& unitId, AdFormat format) {
   }
   const bool npa = MobileAds::nonPersonalizedAds();
   requests_.push_back({unitId, format, currentFrame(), filled, npa});
-  log::info(std::string("ads network: request ") + toString(format) + " " + unitId + " personalised=" +
+  log::debug(std::string("ads network: request ") + toString(format) + " " + unitId + " personalised=" +
             (npa ? "no" : "yes") + (filled ? " fill" : " no-fill"));
   return filled;
 }
