@@ -5,11 +5,13 @@
 
 #include "app/game_app.h"
 #include "engine/core/log.h"
+#include "engine/core/platform.h"
 #include "engine/render/material.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture.h"
 #include "engine/scene/engine.h"
+#include "packages/analytics_sdk/analytics.h"
 
 namespace {
 
@@ -131,6 +133,36 @@ TEST(GameApp, StartUpRunPrintsOnlyTheScreenshotAndLogsToTheDataFolder) {
     EXPECT_NE(log.find("[debug] filenotfound file://"), std::string::npos) << log;
     EXPECT_NE(log.find("[info] screenshot written to"), std::string::npos) << log;
     EXPECT_NE(log.find("[debug] ZK >> "), std::string::npos) << log;
+    std::filesystem::remove_all(dir);
+  }
+}
+
+// A level played to its end reports its completion to the analytics backend,
+// and `analytics tail` finds it; offline, the connectivity check holds it back.
+TEST(GameApp, ACompletedLevelReachesTheAnalyticsLogOnlyOnline) {
+  for (const bool offline : {false, true}) {
+    SCOPED_TRACE(offline ? "offline" : "online");
+    const std::string dir = temp(offline ? "analytics_offline" : "analytics_online");
+    std::filesystem::remove_all(dir);
+    app::CommandLine o;
+    o.headless = true;
+    o.level = "L3";
+    o.autopilot = true;
+    o.offline = offline;
+    o.dataDir = dir;
+    testing::internal::CaptureStdout();
+    const int status = app::runGame(o);
+    const std::string out = testing::internal::GetCapturedStdout();
+    yw::platform::overrideReachability(false);
+    yw::analytics::resetSdk();
+    ASSERT_EQ(status, 0) << out;
+    const auto recent = yw::analytics::readRecentEvents(dir, 10);
+    std::vector<std::string> names;
+    for (const auto& e : recent.events) names.push_back(e.name);
+    if (offline)
+      EXPECT_TRUE(names.empty());
+    else
+      EXPECT_EQ(names, std::vector<std::string>{"Mode_started_success :4"});
     std::filesystem::remove_all(dir);
   }
 }
