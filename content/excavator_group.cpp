@@ -41,6 +41,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/ads/Show_Admob_InterstitialAd.h"
 #include "game/machines/DetectStones.h"
 #include "game/machines/ExcavatorController.h"
 #include "game/machines/PickUP.h"
@@ -166,6 +167,8 @@ GameObject* resultPanel(const char* name, const char* title, Color titleColor, T
              if (auto* g = gm.get()) (g->*fn)();
            });
   }
+  // A result opens with an interstitial; closing it requests the next one.
+  panel->addComponent<Show_Admob_InterstitialAd>();
   panel->setActive(false);
   return panel;
 }

@@ -137,9 +137,10 @@ TEST(GameApp, StartUpRunPrintsOnlyTheScreenshotAndLogsToTheDataFolder) {
   }
 }
 
-// A level played to its end reports its completion to the analytics backend,
-// and `analytics tail` finds it; offline, the connectivity check holds it back.
-TEST(GameApp, ACompletedLevelReachesTheAnalyticsLogOnlyOnline) {
+// A level played to its end opens its result with an interstitial and reports
+// its completion to the analytics backend, where `analytics tail` finds it;
+// offline, neither happens.
+TEST(GameApp, ACompletedLevelShowsAnInterstitialAndReachesTheAnalyticsLogOnlyOnline) {
   for (const bool offline : {false, true}) {
     SCOPED_TRACE(offline ? "offline" : "online");
     const std::string dir = temp(offline ? "analytics_offline" : "analytics_online");
@@ -163,6 +164,9 @@ TEST(GameApp, ACompletedLevelReachesTheAnalyticsLogOnlyOnline) {
       EXPECT_TRUE(names.empty());
     else
       EXPECT_EQ(names, std::vector<std::string>{"Mode_started_success :4"});
+    std::ifstream in(dir + "/yardworks.log");
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(log.find("ZK >> Admob:iad:WillDisplay") != std::string::npos, !offline) << log;
     std::filesystem::remove_all(dir);
   }
 }

@@ -12,15 +12,17 @@
 #include "engine/render/render_system.h"
 #include "engine/scene/engine.h"
 #include "engine/ui/ui_system.h"
+#include "game/ads/AdmobAdsManager.h"
 #include "game/core/ProgressKeys.h"
 
 using namespace yw;
 
 // A returning player: splash, menu, Play, construction site, level 1, the
-// intro, then the mission scene — all by clicking on-screen buttons.
+// intro, then the mission scene with its banner — all by clicking on-screen buttons.
 TEST(GameFlow, StartUpToMenuToMission) {
   setPrefs(SettingsStore::inMemory());
   prefs().setInt(ProgressKeys::ConsentAd, 1);
+  AdmobAdsManager::ResetStaticsForTests();  // an earlier run in this process may have loaded its ads
   LogCapture log;
   HeadlessGame game;
   Engine& engine = game.engine;
@@ -36,6 +38,9 @@ TEST(GameFlow, StartUpToMenuToMission) {
   EXPECT_EQ(engine.activeScene().name(), "Yardworks_Menu");  // splash for 5 s, then the menu
   engine.run(800, 0.02f);
   EXPECT_EQ(engine.activeScene().name(), "Yardworks_GamePlay");
+  // The ads started with the start-up scene, so the level opens with its banner.
+  EXPECT_TRUE(log.contains("ZK >> Admob:smallBanner:ShowCall_H_Ecpm"));
+  EXPECT_TRUE(log.contains("ZK >> Admob:smallBanner:WillDisplay"));
   for (const std::string& l : log.lines()) EXPECT_EQ(l.find("no UI target"), std::string::npos) << l;
   setPrefs(SettingsStore::inMemory());
 }
