@@ -313,7 +313,7 @@ void buildExcavatorGroup(MissionSceneParts& parts) {
   caption(&dumpHand->transform(), "^", 60, Color::rgb(40, 30, 20));
   dumpUI->setActive(false);
   ex->dumpUI = dumpUI;
-  ex->lvlTextBG = uiImage("LvlTextBG", c, {-700, 400}, {380, 80}, Color::rgb(20, 20, 20, 170));
+  ex->lvlTextBG = uiImage("LvlTextBG", c, {-700, 355}, {380, 80}, Color::rgb(20, 20, 20, 170));
   GameObject* lvl = uiObject("LvlText", &ex->lvlTextBG->transform(), {0, 0}, {360, 70});
   ex->lvlText = lvl->addComponent<Text>();
   ex->lvlText->fontSize = 44;

@@ -80,7 +80,7 @@ InGameUI buildInGameUI(Transform* canvas) {
   Manager m = ui->weakAs(ui);
   Transform* r = &root->transform();
 
-  GameObject* timerBox = uiImage("TimerBox", r, {-690, 400}, {500, 90}, Color::rgb(20, 24, 30, 190));
+  GameObject* timerBox = uiImage("TimerBox", r, {-690, 355}, {500, 90}, Color::rgb(20, 24, 30, 190));
   GameObject* timerObj = uiObject("TimerText", &timerBox->transform(), {0, 0}, {0, 0});
   timerObj->getComponent<RectTransform>()->stretchToParent();
   timer->timerText = timerObj->addComponent<Text>();
@@ -89,7 +89,7 @@ InGameUI buildInGameUI(Transform* canvas) {
   timer->timerText->color = Color::white();
   timer->timerText->alignment = TextAnchor::MiddleCenter;
 
-  ui->pauseButton = button("PauseButton", r, {860, 390}, {120, 120}, Color::rgb(240, 180, 30), "II", 60, [m] {
+  ui->pauseButton = button("PauseButton", r, {860, 340}, {120, 120}, Color::rgb(240, 180, 30), "II", 60, [m] {
     if (auto* u = m.get()) u->PauseButton();
   });
 
