@@ -9,6 +9,11 @@
 
 #include "engine/core/platform.h"
 #include "engine/core/settings_store.h"
+#include "engine/input/input.h"
+#include "engine/input/input_script.h"
+#include "engine/render/render_system.h"
+#include "game/menus/Settings.h"
+#include "game/startup/AdsConsentFirstController.h"
 #include "game/core/ProgressKeys.h"
 
 namespace {
@@ -127,37 +132,111 @@ constexpr Range kRanges[] = {
     {yw::ProgressKeys::CurrentContro, 0, 3},
 };
 
+// The settings screen's keys and the consent dialog's answer: what each holds
+// and the values the game reads back (the rest it reports and replaces).
+struct SettingKey {
+  std::string name;
+  bool isString;
+  int low, high;                           // integers
+  bool (*accepts)(const std::string&);     // strings
+  const char* takes;                       // strings: what they may be
+};
+
+bool isResolution(const std::string& t) {
+  yw::Settings::Resolution r;
+  return yw::Settings::parseResolution(t, r);
+}
+bool isQuality(const std::string& t) {
+  yw::RenderQuality q;
+  return yw::RenderSettings::parseQuality(t, q);
+}
+bool isScale(const std::string& t) {
+  yw::RenderSettings r;
+  return yw::RenderSettings::parseScale(t, r);
+}
+bool isKeyName(const std::string& t) { return yw::input::keyCode(t) >= 0; }
+
+const std::vector<SettingKey>& settingKeys() {
+  static const std::vector<SettingKey> keys = [] {
+    namespace S = yw::Settings;
+    std::vector<SettingKey> k = {
+        {yw::AdsConsentFirstController::kConsentDeclinedKey, false, 0, 1, nullptr, nullptr},
+        {S::kWindowMode, false, 0, 1, nullptr, nullptr},
+        {S::kResolution, true, 0, 0, isResolution, "a size like 1280x720, from 640x360 to 7680x4320"},
+        {S::kQuality, true, 0, 0, isQuality, "low or high"},
+        {yw::RenderSettings::kScaleKey, true, 0, 0, isScale, "auto or a number from 0.5 to 1"},
+        {S::kMasterVolume, false, 0, 100, nullptr, nullptr},
+        {S::kEffectsVolume, false, 0, 100, nullptr, nullptr},
+        {S::kLeverPattern, false, 0, 1, nullptr, nullptr},
+    };
+    for (const auto& a : S::keyActions())
+      k.push_back({S::keyBindingKey(a.id), true, 0, 0, isKeyName, "a key name such as escape, space or k"});
+    for (const auto& a : S::padActions())
+      k.push_back({S::padBindingKey(a.id), false, 0, yw::kGamepadButtonCount - 1, nullptr, nullptr});
+    return k;
+  }();
+  return keys;
+}
+
+const SettingKey* findSetting(const std::string& key) {
+  for (const auto& k : settingKeys())
+    if (k.name == key) return &k;
+  return nullptr;
+}
+
+template <class Actions>
+std::string actionIds(const Actions& actions) {
+  std::string s;
+  for (const auto& a : actions) s += std::string(s.empty() ? "" : ", ") + a.id;
+  return s;
+}
+
 std::string knownKeys() {
   std::string s;
   for (const auto& k : yw::ProgressKeys::all()) s += std::string(s.empty() ? "" : ", ") + k.name;
-  return s;
+  for (const auto& k : settingKeys())
+    if (k.name.rfind("settings.key.", 0) != 0 && k.name.rfind("settings.pad.", 0) != 0) s += ", " + k.name;
+  return s + ", settings.key.ACTION, settings.pad.ACTION";
 }
 
 // Refuses an empty key, and (unless forced) a key the game never reads, a
 // known key of the other type (the game would read 0 or "") and a value out
 // of the key's range.
-bool checkKey(const std::string& key, bool asString, const int* value, bool force, std::ostream& err) {
+bool checkKey(const std::string& key, bool asString, const int* value, const std::string* text, bool force,
+              std::ostream& err) {
   if (key.empty()) {
     err << "prefs: the key is empty; the game's keys are: " << knownKeys() << "\n";
     return false;
   }
-  const auto* known = yw::ProgressKeys::find(key);
-  if (!known) {
+  const auto* progress = yw::ProgressKeys::find(key);
+  const SettingKey* setting = progress ? nullptr : findSetting(key);
+  if (!progress && !setting) {
     if (force) {
       err << "prefs: warning: " << quoted(key) << " is not a key the game uses; storing it anyway (--force)\n";
       return true;
     }
-    err << "prefs: " << quoted(key) << " is not a key the game uses; the game's keys are: " << knownKeys()
+    err << "prefs: " << quoted(key) << " is not a key the game uses; the game's keys are: " << knownKeys();
+    if (key.rfind("settings.key.", 0) == 0) err << "; ACTION is one of: " << actionIds(yw::Settings::keyActions());
+    if (key.rfind("settings.pad.", 0) == 0) err << "; ACTION is one of: " << actionIds(yw::Settings::padActions());
+    err << " (--force stores it anyway)\n";
+    return false;
+  }
+  const bool isString = progress ? progress->isString : setting->isString;
+  if (isString != asString) {
+    err << "prefs: " << quoted(key) << " holds " << (isString ? "a string" : "an integer")
+        << "; use: yardworks prefs " << (isString ? "set-string " : "set ") << key << " VALUE\n";
+    return false;
+  }
+  if (force) return true;
+  if (text) {
+    if (!setting || setting->accepts(*text)) return true;
+    err << "prefs: " << quoted(key) << " takes " << setting->takes << ", not " << quoted(*text)
         << " (--force stores it anyway)\n";
     return false;
   }
-  if (known->isString != asString) {
-    err << "prefs: " << quoted(key) << " holds " << (known->isString ? "a string" : "an integer")
-        << "; use: yardworks prefs " << (known->isString ? "set-string " : "set ") << key << " VALUE\n";
-    return false;
-  }
-  if (!value || force) return true;
+  if (!value) return true;
   int low = 0, high = INT_MAX;  // counts and choices are never negative
+  if (setting) low = setting->low, high = setting->high;
   for (const Range& r : kRanges)
     if (key == r.key) low = r.low, high = r.high;
   if (*value >= low && *value <= high) return true;
@@ -235,7 +314,8 @@ int runPrefsCommand(const std::vector<std::string>& words, const std::string& da
     return 2;
   }
   if ((command == "set" || command == "set-string") &&
-      !checkKey(args[1], command == "set-string", command == "set" ? &value : nullptr, force, err))
+      !checkKey(args[1], command == "set-string", command == "set" ? &value : nullptr,
+                command == "set-string" ? &args[2] : nullptr, force, err))
     return 2;
 
   auto store = openStore(dataDir, err);

@@ -41,6 +41,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/ads/Show_Admob_InterstitialAd.h"
 #include "game/machines/DetectStones.h"
 #include "game/machines/ExcavatorController.h"
 #include "game/machines/PickUP.h"
@@ -166,6 +167,8 @@ GameObject* resultPanel(const char* name, const char* title, Color titleColor, T
              if (auto* g = gm.get()) (g->*fn)();
            });
   }
+  // A result opens with an interstitial; closing it requests the next one.
+  panel->addComponent<Show_Admob_InterstitialAd>();
   panel->setActive(false);
   return panel;
 }
@@ -310,7 +313,7 @@ void buildExcavatorGroup(MissionSceneParts& parts) {
   caption(&dumpHand->transform(), "^", 60, Color::rgb(40, 30, 20));
   dumpUI->setActive(false);
   ex->dumpUI = dumpUI;
-  ex->lvlTextBG = uiImage("LvlTextBG", c, {-700, 400}, {380, 80}, Color::rgb(20, 20, 20, 170));
+  ex->lvlTextBG = uiImage("LvlTextBG", c, {-700, 355}, {380, 80}, Color::rgb(20, 20, 20, 170));
   GameObject* lvl = uiObject("LvlText", &ex->lvlTextBG->transform(), {0, 0}, {360, 70});
   ex->lvlText = lvl->addComponent<Text>();
   ex->lvlText->fontSize = 44;

@@ -17,6 +17,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/ads/BannerAdz.h"
+#include "game/ads/ShowMediumRectangle.h"
+#include "game/ads/Show_Admob_InterstitialAd.h"
 #include "game/menus/InGameUIManager.h"
 #include "game/menus/LevelTimer.h"
 
@@ -67,6 +70,8 @@ InGameUI buildInGameUI(Transform* canvas) {
   GameObject* root = uiObject("InGameUI", canvas, {0, 0}, {0, 0});
   root->getComponent<RectTransform>()->stretchToParent();
   auto* ui = root->addComponent<InGameUIManager>();
+  // The small banner at the top while a level runs; the HUD sits under its strip.
+  root->addComponent<BannerAdz>();
   auto* timer = root->addComponent<LevelTimer>();
   ui->mainListner = root->addComponent<AudioSource>();
   ui->buttonClickSound = AudioClip::click();
@@ -75,7 +80,7 @@ InGameUI buildInGameUI(Transform* canvas) {
   Manager m = ui->weakAs(ui);
   Transform* r = &root->transform();
 
-  GameObject* timerBox = uiImage("TimerBox", r, {-690, 400}, {500, 90}, Color::rgb(20, 24, 30, 190));
+  GameObject* timerBox = uiImage("TimerBox", r, {-690, 355}, {500, 90}, Color::rgb(20, 24, 30, 190));
   GameObject* timerObj = uiObject("TimerText", &timerBox->transform(), {0, 0}, {0, 0});
   timerObj->getComponent<RectTransform>()->stretchToParent();
   timer->timerText = timerObj->addComponent<Text>();
@@ -84,7 +89,7 @@ InGameUI buildInGameUI(Transform* canvas) {
   timer->timerText->color = Color::white();
   timer->timerText->alignment = TextAnchor::MiddleCenter;
 
-  ui->pauseButton = button("PauseButton", r, {860, 390}, {120, 120}, Color::rgb(240, 180, 30), "II", 60, [m] {
+  ui->pauseButton = button("PauseButton", r, {860, 340}, {120, 120}, Color::rgb(240, 180, 30), "II", 60, [m] {
     if (auto* u = m.get()) u->PauseButton();
   });
 
@@ -104,6 +109,7 @@ InGameUI buildInGameUI(Transform* canvas) {
 
   Transform* box = nullptr;
   ui->pausePanel = panel("PausePanel", r, "Paused", Color::white(), &box);
+  ui->pausePanel->addComponent<ShowMediumRectangle>();  // bottom left, beside the box
   Transform* pauseBox = box;
   button("ResumeButton", box, {0, 120}, {440, 110}, Color::rgb(60, 160, 80), "Resume", 54, [m] {
     if (auto* u = m.get()) u->ResumeButton();
@@ -120,6 +126,8 @@ InGameUI buildInGameUI(Transform* canvas) {
   ui->completePanel = panel("CompletePanel", r, "Mission Complete", Color::rgb(120, 230, 120), &box);
   Transform* completeBox = box;
   ui->failPanel = panel("FailPanel", r, "Mission Failed", Color::rgb(240, 90, 80), &box);
+  // A result opens with an interstitial; closing it requests the next one.
+  for (GameObject* result : {ui->completePanel, ui->failPanel}) result->addComponent<Show_Admob_InterstitialAd>();
   button("ReviveButton", box, {0, 40}, {440, 120}, Color::rgb(200, 120, 40), "Revive", 54, [m] {
     if (auto* u = m.get()) {
       u->ReviveLogic();

@@ -241,7 +241,8 @@ void levelPanel(YardworksMainMenu* menu, Transform* canvas) {
 }
 
 void coinBar(YardworksMainMenu* menu, Transform* canvas) {
-  GameObject* bar = panel("Coins", canvas, {700, 490}, {440, 84}, Color::rgb(0, 0, 0, 160));
+  // Top right, under the banner's strip.
+  GameObject* bar = panel("Coins", canvas, {700, 365}, {440, 84}, Color::rgb(0, 0, 0, 160));
   Transform* t = &bar->transform();
   GameObject* icon = uiObject("CoinIcon", t, {-180, 0}, {64, 64});
   icon->addComponent<Image>()->sprite = coinSprite();

@@ -113,15 +113,16 @@ BriefingPanel briefingPanel(Transform* canvas) {
   return b;
 }
 
-// The coin counter, top right under the banner's strip, with the icon that
+// The coin counter, top right under the banner's strip (at most 90 px, 127 units
+// when the window is just over 720 high), with the icon that
 // flashes beside it.
 CoinCounter coinCounter(Transform* canvas) {
-  GameObject* box = uiImage("CoinCounter", canvas, {560, 400}, {300, 90}, Color::rgb(20, 20, 20, 170));
+  GameObject* box = uiImage("CoinCounter", canvas, {560, 355}, {300, 90}, Color::rgb(20, 20, 20, 170));
   uiImage("CoinIcon", &box->transform(), {-100, 0}, {60, 60}, Color::rgb(255, 196, 30));
   CoinCounter c;
   c.text = uiLabel("CoinText", &box->transform(), {40, 0}, {190, 80}, 50, "0");
   c.text->alignment = TextAnchor::MiddleLeft;
-  c.flash = uiImage("CoinFlash", canvas, {340, 400}, {90, 90}, Color::rgb(255, 235, 120));
+  c.flash = uiImage("CoinFlash", canvas, {340, 355}, {90, 90}, Color::rgb(255, 235, 120));
   c.flash->setActive(false);
   return c;
 }

@@ -9,6 +9,7 @@
 #include "game/startup/GAnalytics.h"
 #include "game/core/ProgressKeys.h"
 #include "packages/ads_sdk/mobile_ads.h"
+#include "packages/analytics_sdk/analytics.h"
 
 using namespace yw;
 
@@ -24,6 +25,8 @@ void ensureServices() {
     ads->AndroidAdmob_ID = AdmobId::FromSettings("production");
     ads->TestAdmob_ID = AdmobId::FromSettings("test");
   }
+  // The analytics backend answers its connectivity check on the engine's clock.
+  analytics::startLocalBackend();
   if (!FirebaseHandler::instance) {
     GameObject* o = GameObject::create("FirebaseHandler");
     GameObject::dontDestroyOnLoad(o);

@@ -109,10 +109,10 @@ void mainPage(SettingsMenu* s, Menu m, Transform* box) {
   s->leftStickText = stick("LeftStick", p, {-520, y});
   s->rightStickText = stick("RightStick", p, {120, y});
 
-  button("SettingsControls", p, {-480, -420}, {400, 90}, kRow, "Controls", 38, call(m, [](SettingsMenu& x) { x.OpenControls(); }));
-  button("SettingsReset", p, {0, -420}, {440, 90}, Color::rgb(200, 120, 40), "Reset to defaults", 36,
+  button("SettingsControls", p, {-480, -405}, {400, 90}, kRow, "Controls", 38, call(m, [](SettingsMenu& x) { x.OpenControls(); }));
+  button("SettingsReset", p, {0, -405}, {440, 90}, Color::rgb(200, 120, 40), "Reset to defaults", 36,
          call(m, [](SettingsMenu& x) { x.ResetDefaults(); }));
-  button("SettingsBack", p, {480, -420}, {400, 90}, Color::rgb(60, 160, 80), "Back", 38,
+  button("SettingsBack", p, {480, -405}, {400, 90}, Color::rgb(60, 160, 80), "Back", 38,
          call(m, [](SettingsMenu& x) { x.Back(); }));
 }
 
@@ -120,11 +120,11 @@ void controlsPage(SettingsMenu* s, Menu m, Transform* box) {
   GameObject* page = uiObject("ControlsPage", box, {0, 0}, {1600, 1000});
   s->controlsPage = page;
   Transform* p = &page->transform();
-  textAt("ControlsHint", p, {0, 420}, {1500, 60}, 30, Color::rgb(200, 205, 215))->text =
+  textAt("ControlsHint", p, {0, 372}, {1500, 40}, 30, Color::rgb(200, 205, 215))->text =
       "Click an action, then press its new key or gamepad button";
   constexpr int kRows = 11;
   int n = 0;
-  auto place = [&](int i) { return Vec2(-520.f + 520.f * float(i / kRows), 350.f - 62.f * float(i % kRows)); };
+  auto place = [&](int i) { return Vec2(-520.f + 520.f * float(i / kRows), 325.f - 60.f * float(i % kRows)); };
   const auto keys = Settings::keyActions();
   for (size_t i = 0; i < keys.size(); ++i, ++n)
     s->keyTexts.push_back(valueButton(std::string("SettingsKey") + keys[i].id, p, place(n), {500, 58},
@@ -154,10 +154,11 @@ SettingsMenu* buildSettingsPanel(Transform* canvas) {
   GameObject* root = uiObject("SettingsPanel", canvas, {0, 0}, {0, 0});
   root->getComponent<RectTransform>()->stretchToParent();
   root->addComponent<Image>()->color = {0, 0, 0, 0.6f};  // takes the clicks meant for what lies under it
-  GameObject* boxObj = uiObject("Box", &root->transform(), {0, 0}, {1640, 1040});
+  // Below the banner's strip at the top of the screen.
+  GameObject* boxObj = uiObject("Box", &root->transform(), {0, -60}, {1640, 920});
   boxObj->addComponent<Image>()->color = kBox;
   Transform* box = &boxObj->transform();
-  textAt("Title", box, {0, 470}, {800, 80}, 56, kAccent)->text = "Settings";
+  textAt("Title", box, {0, 415}, {800, 70}, 56, kAccent)->text = "Settings";
   auto* s = root->addComponent<SettingsMenu>();
   Menu m = s->weakAs(s);
   mainPage(s, m, box);

@@ -4,8 +4,9 @@
 // when its level is at or above the stderr threshold.
 //
 // Levels, least to most severe: debug, info, warning, error. The components'
-// own texts come in through info(); lines nobody needs unless looking for a
-// fault (an optional file that is absent) through debug().
+// own texts and lines nobody needs unless looking for a fault (an optional file
+// that is absent) come in through debug(); info() is for what the engine tells
+// a curious user (the GL version, a gamepad connected).
 //
 // The log file is <folder>/yardworks.log, appended to and buffered; at 5 MB it
 // is rotated to yardworks.log.1 (older ones to .2 and .3, the fourth dropped).

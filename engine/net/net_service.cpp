@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/platform.h"
+#include "engine/net/local_service.h"
 #include "engine/net/web_request.h"
 
 namespace yw::net {
@@ -159,9 +161,11 @@ NetService::~NetService() {
   aborted.errorText = "engine shut down";
   for (auto* list : {&w.active, &w.inbox})
     for (auto& t : *list) t->request->complete(aborted, false);
+  for (auto& a : local_) a.request->complete(aborted, false);
 }
 
 void NetService::submit(std::shared_ptr<WebRequest> request) {
+  if (LocalService::isLocalUrl(request->url())) return submitLocal(std::move(request));
   auto t = std::make_unique<Transfer>();
   t->url = request->url();
   t->options = request->options();
@@ -176,7 +180,51 @@ void NetService::submit(std::shared_ptr<WebRequest> request) {
   curl_multi_wakeup(w.multi);
 }
 
+void NetService::submitLocal(std::shared_ptr<WebRequest> request) {
+  // Refusals come back on the next frame, as a refused connection would.
+  double wait = 0;
+  const LocalService::Target target = LocalService::parse(request->url());
+  if (platform::internetReachability() != Reachability::NotReachable &&
+      LocalService::latency(target.name, wait))
+    wait = std::min(wait, std::max(0.001, request->options().timeoutSeconds));
+  local_.push_back({std::move(request), Engine::current().unscaledTime() + wait});
+  ++pending_;
+}
+
+void NetService::deliverLocal() {
+  const double now = Engine::current().unscaledTime();
+  // Answers run game callbacks, which may submit again: take the due ones first.
+  std::vector<LocalAnswer> due;
+  std::erase_if(local_, [&](LocalAnswer& a) {
+    if (a.due > now) return false;
+    due.push_back(std::move(a));
+    return true;
+  });
+  for (auto& a : due) {
+    const LocalService::Target target = LocalService::parse(a.request->url());
+    WebResult r;
+    double latency = 0;
+    if (platform::internetReachability() == Reachability::NotReachable) {
+      r.error = NetError::CannotConnect;
+      r.errorText = "no internet connection";
+    } else if (!LocalService::latency(target.name, latency)) {
+      r.error = NetError::CannotConnect;
+      r.errorText = "nothing answers at " + a.request->url();
+    } else if (latency > a.request->options().timeoutSeconds) {
+      r.error = NetError::Timeout;
+      r.errorText = "no answer from " + a.request->url() + " in time";
+    } else {
+      LocalReply reply = LocalService::answer(target);
+      r.status = reply.status;
+      r.body = std::move(reply.body);
+    }
+    --pending_;
+    a.request->complete(std::move(r));
+  }
+}
+
 void NetService::beginFrame() {
+  if (!local_.empty()) deliverLocal();
   Worker& w = *worker_;
   if (!w.hasFinished.load(std::memory_order_acquire)) return;
   {

@@ -1,9 +1,12 @@
 #pragma once
 // The engine subsystem behind WebRequest: one worker thread drives every
 // transfer through curl's multi interface; finished transfers wait in a queue
-// until beginFrame hands them to their requests on the main thread.
+// until beginFrame hands them to their requests on the main thread. Requests
+// for a local service (local_service.h) never reach the worker: they wait on
+// the main thread until their latency has passed on the unscaled clock.
 // WebRequest::get adds this subsystem to the engine on first use.
 #include <memory>
+#include <vector>
 
 #include "engine/scene/engine.h"
 
@@ -28,7 +31,15 @@ class NetService : public Subsystem {
 
  private:
   struct Worker;
+  struct LocalAnswer {
+    std::shared_ptr<WebRequest> request;
+    double due;  // unscaled engine seconds
+  };
+  void submitLocal(std::shared_ptr<WebRequest> request);
+  void deliverLocal();
+
   std::unique_ptr<Worker> worker_;
+  std::vector<LocalAnswer> local_;  // in submission order
   int pending_ = 0;
 };
 

@@ -8,8 +8,9 @@
 // Transfers run on the net subsystem's worker thread. Results are handed over
 // on the main thread at the start of a frame (subsystem beginFrame), so
 // isDone() and result() only change between frames and never race with game
-// code. Only http, https and file URLs are fetched; redirects are not followed
-// unless asked for, and never lead to a file URL. Nothing goes through a shell.
+// code. Only http, https and file URLs are fetched, and local:// ones are
+// answered in-process (local_service.h); redirects are not followed unless
+// asked for, and never lead to a file URL. Nothing goes through a shell.
 #include <functional>
 #include <memory>
 #include <string>

@@ -4,6 +4,6 @@
 
 namespace yw {
 
-void Logging::Log(std::string_view message) { log::info(message); }
+void Logging::Log(std::string_view message) { log::debug(message); }
 
 }  // namespace yw

@@ -86,7 +86,7 @@ void ForkCollision::routedPickUp(Collider& other, Method method) {
   GameObject& trigger = other.gameObject();
   const std::string tag = trigger.tag();
   posPlace->SetRaceButton();
-  log::info("collided with dash");
+  log::debug("collided with dash");
   (posPlace->*method)();
   posPlace->carrying(attachLoad(other), &trigger);
   trigger.setActive(false);
@@ -96,7 +96,7 @@ void ForkCollision::routedPickUp(Collider& other, Method method) {
 void ForkCollision::routedSetDown(Collider& other, Method method) {
   posPlace->SetRaceButton();
   (posPlace->*method)();
-  log::info("gonna place");
+  log::debug("gonna place");
   other.gameObject().setActive(false);
 }
 
@@ -107,9 +107,9 @@ void ForkCollision::sidePickUp(Collider& other, Method method, const char* side)
   GameObject* load = attachLoad(other);
   (posPlace->*method)();
   posPlace->carrying(load, &trigger);
-  if (tag == "PickUpL125") log::info("collided with PickUpL126");
+  if (tag == "PickUpL125") log::debug("collided with PickUpL126");
   YardworksLifterManager::hideTagged(tag);
-  log::info(std::string("collided with ") + side + ": " + std::to_string(countLvl13));
+  log::debug(std::string("collided with ") + side + ": " + std::to_string(countLvl13));
 }
 
 void ForkCollision::fieldPickUp(Collider& other, Method method, GameObject* M::*load, bool raceButton) {
@@ -156,7 +156,7 @@ void ForkCollision::onTriggerEnter(Collider& other) {
   if (int i = sharedIndex(tag, "PickUpL9", "PickUpL91", "PickUpL92"); i >= 0)
     return routedPickUp(other, routeFor(currentLevel()).pick[i]);
   if (int i = sharedIndex(tag, "PlaceL9", "PlaceL91", "PlaceL92"); i >= 0) {
-    log::info(i == 0 ? "places" : "Place91");
+    log::debug(i == 0 ? "places" : "Place91");
     return routedSetDown(other, routeFor(currentLevel()).place[i]);
   }
 

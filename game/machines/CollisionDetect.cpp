@@ -19,7 +19,7 @@ void CollisionDetect::onTriggerEnter(Collider& other) {
   if (pu.hasPicked || pu.pickEase) return;
   ++pu.pickCounter;
   pu.hasPicked = true;
-  log::info("pickCounter: " + std::to_string(pu.pickCounter));
+  log::debug("pickCounter: " + std::to_string(pu.pickCounter));
 }
 
 }  // namespace yw

@@ -20,16 +20,16 @@ void DetectStones::onTriggerEnter(Collider& other) {
       if (MissionHost::Excavator* ex = MissionHost::excavator(*this, "DetectStones", "mission completion"))
         ex->MissionComplete();
     }
-    log::info("stone counter: " + std::to_string(counter));
+    log::debug("stone counter: " + std::to_string(counter));
   }
-  log::info("other.tag: " + o.tag());
+  log::debug("other.tag: " + o.tag());
   if (!o.compareTag("Player")) return;
   const int mode = prefs().getInt(ProgressKeys::GameMode);
   if (mode != 0 && level != 6) {
-    log::info("truck hit the ground");
+    log::debug("truck hit the ground");
     if (refSet(exManager, *this, "DetectStones", "exManager", "mission failure")) exManager->MissionFail();
   } else if (mode == 0) {
-    log::info("truck hit the ground");
+    log::debug("truck hit the ground");
     if (refSet(gmManager, *this, "DetectStones", "gmManager", "mission failure")) gmManager->MissionFail();
   }
 }

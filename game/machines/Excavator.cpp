@@ -214,7 +214,7 @@ void Excavator::setBucketAngle(float v) {
     v = std::clamp(v, 0.0f, bladeMax);
   } else {
     if (!(v >= 0 && v <= bucketMax)) return;
-    if (v >= 100 && v <= 130) log::info("hahahaha");
+    if (v >= 100 && v <= 130) log::debug("hahahaha");
   }
   bucketAxis->setLocalRotation(math::rotateLocal(bucketAxisInitialQ, {v, 0, 0}));
   OrientBucketCylinder();
@@ -366,7 +366,7 @@ bool Excavator::Move(Transform& target, const DriveParams& driveParams) {
   // step off.
   if (std::abs(s) > driveParams.deltaDirection() + 1e-3f)
     root.rotate({0, s > 0 ? driveParams.deltaDirection() : -driveParams.deltaDirection(), 0});
-  log::info("Force: " + shortest(driveParams.mass() * accel));
+  log::debug("Force: " + shortest(driveParams.mass() * accel));
   return true;
 }
 
@@ -422,7 +422,7 @@ Routine Excavator::Reset(float targetSwingAngle, float targetBoomAngle, float ta
 
 Routine Excavator::MoveToTarget(GameObject* target, DriveParams driveParams, float startBucketAngle,
                                 float finishBucketAngle) {
-  log::info("moving towards target");
+  log::debug("moving towards target");
   if (!valid()) co_return;
   WeakRef<GameObject> goal = target ? target->weak() : WeakRef<GameObject>{};
   if (!goal) {

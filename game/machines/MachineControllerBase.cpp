@@ -139,7 +139,7 @@ void MachineControllerBase::gamepad() {
   const float left = input::getAxis("JoystickLeftY");
   if (left != 0) {
     inputEvents.trackLeft(-left);
-    log::info("else working");
+    log::debug("else working");
   }
   const float right = input::getAxis("JoystickRightY");
   if (right != 0) inputEvents.trackRight(-right);

@@ -60,7 +60,7 @@ void PickUP::onTriggerExit(Collider& other) {
   ++counter;
   ++pickCounter;
   if (!hidePilePart()) return;
-  log::info("pickCounter here top: " + std::to_string(pickCounter));
+  log::debug("pickCounter here top: " + std::to_string(pickCounter));
   if (pickCounter != 2) return;
   GameObject* load = gravelLevel() ? pickedGravel : pickedSand;
   if (missing(load, gravelLevel() ? "pickedGravel" : "pickedSand")) return;

@@ -7,7 +7,7 @@
 namespace yw {
 
 void GameId::onCreate() {
-  log::info(gameid);
+  log::debug(gameid);
   prefs().setString(ProgressKeys::GameId, gameid);
 }
 

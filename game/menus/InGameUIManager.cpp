@@ -108,7 +108,7 @@ void InGameUIManager::ReviveLogic() {
   // A button press, not a per-frame step: one scan of the scene is fine.
   auto* vehicle = GameObject::findObjectOfType<VehicleController>();
   if (!vehicle) {
-    log::info("InGameUIManager on " + gameObject().name() + ": no active vehicle to revive");
+    log::debug("InGameUIManager on " + gameObject().name() + ": no active vehicle to revive");
     return;
   }
   target = &vehicle->transform();

@@ -193,7 +193,7 @@ void LevelMenuBase::PressLevelButton(int number) {
   } else if (number <= 23) {
     store.setInt(ProgressRules::twoWayLevelKey(), number - 1);
   } else {
-    if (logsExcavatorLevel()) log::info("Level" + std::to_string(store.getInt(ExcavatorLevel)));
+    if (logsExcavatorLevel()) log::debug("Level" + std::to_string(store.getInt(ExcavatorLevel)));
     if (number >= 34) store.setInt(ManualMode, 1);
     store.setInt(GameMode, 1);
     store.setInt(ExcavatorLevel, number - 24);

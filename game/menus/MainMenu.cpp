@@ -55,9 +55,9 @@ void MainMenu::PreviousLevels() {
   if (prefs().getInt(GameMode) == 0 || excavatMode) return;
   const bool firstPageShown = levelScreenButtons && levelScreenButtons->activeSelf();
   if (prefs().getInt(CurrentLevel) <= kLastLevelOfFirstPage && firstPageShown)
-    log::info("level selector getting enabled");
+    log::debug("level selector getting enabled");
   else
-    log::info("level selector getting disabled");
+    log::debug("level selector getting disabled");
 }
 
 void MainMenu::MoreGamesButton() { ButtonClickSound(); }

@@ -6,7 +6,7 @@
 namespace yw {
 
 void SetColliderStatus::CallActive() {
-  log::info("recieve call");
+  log::debug("recieve call");
   gameObject().setActive(false);
 }
 

@@ -109,7 +109,7 @@ Values load(const SettingsStore& store) {
   if (store.hasKey(kQuality)) {
     const std::string q = store.getString(kQuality);
     if (q == "low" || q == "high") v.highQuality = q == "high";
-    else log::error(std::string("settings ") + kQuality + ": '" + q + "' is not low or high; using high");
+    else log::error(std::string("settings ") + kQuality + ": '" + q + "' is not low or high; using low");
   }
   v.masterVolume = percent(store, kMasterVolume, 100);
   v.effectsVolume = percent(store, kEffectsVolume, 100);

@@ -60,7 +60,7 @@ std::span<const PadAction> padActions();
 struct Values {
   WindowMode windowMode = WindowMode::Windowed;
   Resolution resolution;
-  bool highQuality = true;
+  bool highQuality = false;  // the renderer's own default: low holds 60 fps on a software renderer
   int masterVolume = 100;  // percent
   int effectsVolume = 100;
   LeverPattern leverPattern = LeverPattern::SwingArmLeft;

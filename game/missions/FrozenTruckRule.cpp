@@ -27,7 +27,7 @@ void FrozenTruckRule::apply(VehicleController& vehicle) {
   if (Rigidbody* body = vehicle.rigidbody()) body->setConstraints(0);
   if (what == rules::FrozenTruckRelease::ReleaseAndSetFlag) {
     gm->setConstraints = true;
-    log::info(rules::kSetConstraintsLog);
+    log::debug(rules::kSetConstraintsLog);
   }
 }
 

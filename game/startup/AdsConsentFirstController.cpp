@@ -161,7 +161,7 @@ void AdsConsentFirstController::NoThanksButton() {
   setActive(consenttad_tickpanel, "consenttad_tickpanel", false);
   prefs().setInt(kConsentDeclinedKey, 1);
   ads::MobileAds::setNonPersonalizedAds(true);
-  log::info("Consent: personalised ads declined; ads are requested non-personalised");
+  log::debug("Consent: personalised ads declined; ads are requested non-personalised");
   startRoutine(WaitForMainMenu());
 }
 

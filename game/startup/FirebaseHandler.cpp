@@ -51,7 +51,7 @@ void FirebaseHandler::send(const std::string& eventName, const std::string& debu
   try {
     if (!CheckInternet()) return;
     analytics::logEvent(eventName);
-    log::info(debugLine);
+    log::debug(debugLine);
   } catch (const std::exception& e) {
     log::error(std::string("Analytics: Error in Analytics: ") + e.what());
   }

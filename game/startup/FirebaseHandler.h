@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/scene/component.h"
+#include "packages/analytics_sdk/analytics.h"
 
 namespace yw {
 
@@ -18,8 +19,9 @@ class FirebaseHandler : public Component {
   bool NetworkService = false;
 
   // Scene values (set where the scene is built): the connectivity check's address (it must answer 200 when
-  // online; redirects are not followed) and how long the check may take.
-  std::string connectivityCheckUrl = "https://example.com/";
+  // online; redirects are not followed) and how long the check may take. The
+  // default is the analytics backend's own address.
+  std::string connectivityCheckUrl = analytics::kBackendUrl;
   float connectivityCheckTimeout = 10;
 
   void onCreate() override;

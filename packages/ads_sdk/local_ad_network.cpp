@@ -90,7 +90,7 @@ bool LocalAdNetwork::request(const std::string& unitId, AdFormat format) {
   }
   const bool npa = MobileAds::nonPersonalizedAds();
   requests_.push_back({unitId, format, currentFrame(), filled, npa});
-  log::info(std::string("ads network: request ") + toString(format) + " " + unitId + " personalised=" +
+  log::debug(std::string("ads network: request ") + toString(format) + " " + unitId + " personalised=" +
             (npa ? "no" : "yes") + (filled ? " fill" : " no-fill"));
   return filled;
 }
@@ -132,7 +132,13 @@ void LocalAdNetwork::advanceClock(double now) {
     for (auto& [channel, due] : channelDue_) due += shift;
     driven_ = true;
   }
-  clock_ = std::max(clock_, now);
+  if (now < clock_) {
+    // A new engine's clock starts again from 0 (one process, several runs):
+    // what is queued keeps the delay it has left.
+    for (Item& i : queue_) i.due += now - clock_;
+    for (auto& [channel, due] : channelDue_) due += now - clock_;
+  }
+  clock_ = now;
   wake_.notify_all();
   // Everything due by now is raised before the frame goes on, so the events a
   // frame sees do not depend on how fast the worker thread wakes.

@@ -10,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/platform.h"
+#include "engine/net/local_service.h"
 #include "engine/net/web_request.h"
 
 namespace yw::analytics {
@@ -119,6 +120,14 @@ void logEvent(std::string_view name) {
   out.flush();
   if (!out) throw AnalyticsError("analytics: cannot write " + path);
 }
+
+void startLocalBackend() {
+  net::LocalService::add("analytics", kBackendLatencySeconds, [](const std::string& path) {
+    return path == "/" ? net::LocalReply{200, "ok"} : net::LocalReply{404, "not found"};
+  });
+}
+
+void stopLocalBackend() { net::LocalService::remove("analytics"); }
 
 void resetSdk() {
   state().app.reset();

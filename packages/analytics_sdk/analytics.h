@@ -5,6 +5,7 @@
 //   App::defaultInstance()              creates the default app; events need it
 //   setAnalyticsCollectionEnabled(on)   off: events are dropped
 //   logEvent(name)                      one JSON line in <data>/analytics.jsonl
+//   startLocalBackend()                 the backend answers at kBackendUrl
 //
 // The dependency status is "available" unless <data>/analytics.json says
 // otherwise, e.g. {"dependencyStatus": "unavailable_missing"}. <data> is the
@@ -60,6 +61,15 @@ bool analyticsCollectionEnabled();
 // AnalyticsError before the default app exists, for an empty name, or when the
 // log cannot be written. Dropped silently while collection is disabled.
 void logEvent(std::string_view name);
+
+// The backend this SDK reports to is a local service ("analytics", 50 ms of
+// latency on the engine's unscaled clock); its address answers a GET with 200
+// while it runs and the platform reports internet reachability, as the real
+// one does when the device is online. Idempotent.
+inline constexpr const char* kBackendUrl = "local://analytics/";
+inline constexpr double kBackendLatencySeconds = 0.05;
+void startLocalBackend();
+void stopLocalBackend();
 
 // Forgets the default app and restores collection to enabled (tests, shutdown).
 void resetSdk();

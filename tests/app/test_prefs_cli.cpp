@@ -4,6 +4,7 @@
 
 #include "app/prefs_cli.h"
 #include "engine/core/settings_store.h"
+#include "game/menus/Settings.h"
 #include "tests/engine/core/fault_vfs.h"
 #include "tests/temp_dir.h"
 
@@ -110,7 +111,9 @@ TEST_F(PrefsCommand, UnknownKeysWrongTypesAndOutOfRangeValuesAreRefusedUnlessFor
   const std::string keys =
       "GameMode, ManualMode, CurrentLevel, ExcavatorLevel, ManualLevel, LevelsUnlocked, LevelsUnlockedExcavator, "
       "LevelsUnlockedManual, TutorialSet, CurrentContro, coinsreward, Coinsoff, ForkMat, ExcavatorMat, TruckMat, "
-      "Showing2XRewarded, GameId, ConsentAd";
+      "Showing2XRewarded, GameId, ConsentAd, ConsentDeclined, settings.window_mode, settings.resolution, "
+      "render.quality, render.scale, settings.master_volume, settings.effects_volume, settings.lever_pattern, "
+      "settings.key.ACTION, settings.pad.ACTION";
   struct Case {
     std::vector<std::string> args;
     int code;
@@ -154,6 +157,64 @@ TEST_F(PrefsCommand, UnknownKeysWrongTypesAndOutOfRangeValuesAreRefusedUnlessFor
   EXPECT_EQ(store()->getString("Nickname"), "Bo");
   EXPECT_EQ(store()->getInt("TruckMat"), -1);
   EXPECT_EQ(run({"list", "--force"}).code, 2);  // --force belongs to set and set-string
+}
+
+// The settings screen's own keys and the consent answer are the game's keys
+// too, each with the values the game reads back.
+TEST_F(PrefsCommand, SettingsKeysTakeWhatTheSettingsScreenReads) {
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"set", "ConsentDeclined", "1"}, 0, ""},
+      {{"set", "ConsentDeclined", "2"}, 2, "prefs: \"ConsentDeclined\" takes 0 to 1, not 2 (--force stores it anyway)\n"},
+      {{"set", "settings.window_mode", "1"}, 0, ""},
+      {{"set", "settings.master_volume", "0"}, 0, ""},
+      {{"set", "settings.effects_volume", "101"}, 2,
+       "prefs: \"settings.effects_volume\" takes 0 to 100, not 101 (--force stores it anyway)\n"},
+      {{"set", "settings.lever_pattern", "-1"}, 2,
+       "prefs: \"settings.lever_pattern\" takes 0 to 1, not -1 (--force stores it anyway)\n"},
+      {{"set-string", "settings.resolution", "1600x900"}, 0, ""},
+      {{"set-string", "settings.resolution", "100x100"}, 2,
+       "prefs: \"settings.resolution\" takes a size like 1280x720, from 640x360 to 7680x4320, not \"100x100\" "
+       "(--force stores it anyway)\n"},
+      {{"set-string", "render.quality", "high"}, 0, ""},
+      {{"set-string", "render.quality", "ultra"}, 2,
+       "prefs: \"render.quality\" takes low or high, not \"ultra\" (--force stores it anyway)\n"},
+      {{"set-string", "render.scale", "auto"}, 0, ""},
+      {{"set-string", "render.scale", "2"}, 2,
+       "prefs: \"render.scale\" takes auto or a number from 0.5 to 1, not \"2\" (--force stores it anyway)\n"},
+      {{"set", "render.quality", "1"}, 2,
+       "prefs: \"render.quality\" holds a string; use: yardworks prefs set-string render.quality VALUE\n"},
+      {{"set-string", "settings.key.boom_up", "page up"}, 0, ""},
+      {{"set-string", "settings.key.boom_up", "hyper"}, 2,
+       "prefs: \"settings.key.boom_up\" takes a key name such as escape, space or k, not \"hyper\" "
+       "(--force stores it anyway)\n"},
+      {{"set-string", "settings.key.boom_up", "hyper", "--force"}, 0, ""},
+      {{"set", "settings.pad.pause", "15"}, 0, ""},
+      {{"set", "settings.pad.pause", "16"}, 2,
+       "prefs: \"settings.pad.pause\" takes 0 to 15, not 16 (--force stores it anyway)\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[1] + " " + c.args[2]);
+    store()->deleteKey(c.args[1]);
+    const Result r = run(c.args);
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(store()->hasKey(c.args[1]), c.code == 0);
+  }
+  const Result unknownAction = run({"set-string", "settings.key.jump", "x"});
+  EXPECT_EQ(unknownAction.code, 2);
+  EXPECT_NE(unknownAction.err.find("; ACTION is one of: drive_forward, "), std::string::npos) << unknownAction.err;
+  // What was stored is what the settings screen loads.
+  ASSERT_EQ(run({"set-string", "settings.resolution", "1600x900"}).code, 0);
+  ASSERT_EQ(run({"set", "settings.master_volume", "0"}).code, 0);
+  const yw::Settings::Values v = yw::Settings::load(*store());
+  EXPECT_EQ(v.resolution, (yw::Settings::Resolution{1600, 900}));
+  EXPECT_EQ(v.masterVolume, 0);
+  EXPECT_EQ(v.windowMode, yw::Settings::WindowMode::Borderless);
 }
 
 TEST_F(PrefsCommand, GetPrintsTheStoredValue) {

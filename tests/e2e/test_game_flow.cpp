@@ -18,7 +18,7 @@
 using namespace yw;
 
 // A returning player: splash, menu, Play, construction site, level 1, the
-// intro, then the mission scene — all by clicking on-screen buttons.
+// intro, then the mission scene with its banner — all by clicking on-screen buttons.
 TEST(GameFlow, StartUpToMenuToMission) {
   setPrefs(SettingsStore::inMemory());
   prefs().setInt(ProgressKeys::ConsentAd, 1);
@@ -37,6 +37,9 @@ TEST(GameFlow, StartUpToMenuToMission) {
   EXPECT_EQ(engine.activeScene().name(), yw::SceneIds::Menu.name);  // splash for 5 s, then the menu
   engine.run(800, 0.02f);
   EXPECT_EQ(engine.activeScene().name(), yw::SceneIds::GamePlay.name);
+  // The ads started with the start-up scene, so the level opens with its banner.
+  EXPECT_TRUE(log.contains("ZK >> Admob:smallBanner:ShowCall_H_Ecpm"));
+  EXPECT_TRUE(log.contains("ZK >> Admob:smallBanner:WillDisplay"));
   for (const std::string& l : log.lines()) EXPECT_EQ(l.find("no UI target"), std::string::npos) << l;
   setPrefs(SettingsStore::inMemory());
 }

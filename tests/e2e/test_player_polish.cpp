@@ -12,6 +12,7 @@
 #include "engine/core/settings_store.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
+#include "engine/render/render_system.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/text.h"
@@ -163,6 +164,9 @@ TEST_F(PlayerPolish, SettingsSurviveARestartAndBadStoredValuesFallBack) {
   EXPECT_EQ(back.keys[14], input::keyCode("i"));
   for (const char* progress : {ProgressKeys::CurrentLevel, ProgressKeys::coinsreward, ProgressKeys::ConsentAd})
     EXPECT_FALSE(store->hasKey(progress)) << progress;
+  // With nothing stored, the screen shows the quality the renderer draws with.
+  auto fresh = SettingsStore::inMemory();
+  EXPECT_EQ(Settings::load(*fresh).highQuality, RenderSettings::load(*fresh).quality == RenderQuality::High);
 
   // Two actions stored on one key, a volume out of range: defaults, with a line each.
   LogCapture log;

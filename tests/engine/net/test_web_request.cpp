@@ -5,6 +5,8 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/core/platform.h"
+#include "engine/net/local_service.h"
 #include "engine/net/net_service.h"
 #include "engine/net/web_request.h"
 #include "engine/scene/engine.h"
@@ -190,4 +192,56 @@ TEST(WebRequestShutdown, WithoutAnEngineARequestFailsAtOnceWithALogLine) {
   ASSERT_TRUE(r->isDone());
   EXPECT_EQ(r->result().error, NetError::Aborted);
   EXPECT_TRUE(logs.contains("web request to http://127.0.0.1:9/ not sent: no engine is running"));
+}
+
+// Local services answer on the engine's unscaled clock, not the wall's: the
+// frame a request completes in follows from the frame deltas alone, time scale
+// or not, and anything that stops a real server answering stops them too.
+TEST_F(WebRequestTest, LocalServicesAnswerAfterTheirLatencyOnTheUnscaledClock) {
+  std::vector<std::string> paths;
+  net::LocalService::add("backend", 0.11, [&](const std::string& path) {
+    paths.push_back(path);
+    return path == "/ping" ? net::LocalReply{200, "pong"} : net::LocalReply{404, ""};
+  });
+  struct Case {
+    const char* url;
+    float dt, timeScale;
+    bool offline;
+    double timeout;
+    int frames;  // the frame (1-based) whose start delivers the answer
+    NetError error;
+    long status;
+  };
+  const Case cases[] = {
+      {"local://backend/ping", 1.0f / 60, 1, false, 10, 7, NetError::None, 200},
+      {"local://backend/ping", 1.0f / 30, 1, false, 10, 4, NetError::None, 200},
+      {"local://backend/ping", 1.0f / 60, 0, false, 10, 7, NetError::None, 200},  // paused: still answers
+      {"local://backend/other", 1.0f / 60, 1, false, 10, 7, NetError::None, 404},
+      {"local://nobody/ping", 1.0f / 60, 1, false, 10, 1, NetError::CannotConnect, 0},
+      {"local://backend/ping", 1.0f / 60, 1, true, 10, 1, NetError::CannotConnect, 0},
+      {"local://backend/ping", 1.0f / 60, 1, false, 0.06, 4, NetError::Timeout, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.url << " dt " << c.dt << " scale " << c.timeScale << " offline "
+                                    << c.offline << " timeout " << c.timeout);
+    platform::overrideReachability(c.offline, Reachability::NotReachable);
+    engine.setTimeScale(c.timeScale);
+    auto r = WebRequest::get(c.url, {.timeoutSeconds = c.timeout});
+    int frames = 0;
+    while (!r->isDone() && frames < 100) {
+      engine.frame(c.dt);
+      ++frames;
+    }
+    EXPECT_EQ(frames, c.frames);
+    EXPECT_EQ(r->result().error, c.error);
+    EXPECT_EQ(r->result().status, c.status);
+    if (c.status == 200) {
+      EXPECT_EQ(r->result().body, "pong");
+    }
+    EXPECT_EQ(net::NetService::of(engine).pending(), 0);
+  }
+  platform::overrideReachability(false);
+  engine.setTimeScale(1);
+  net::LocalService::remove("backend");
+  EXPECT_EQ(paths, (std::vector<std::string>{"/ping", "/ping", "/ping", "/other"}));
 }

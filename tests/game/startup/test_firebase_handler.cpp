@@ -177,3 +177,36 @@ TEST_F(FirebaseHandlerTest, InstanceIsTheLastCreatedAndClearedWhenDestroyed) {
   EXPECT_EQ(FirebaseHandler::instance, nullptr);
   settle();
 }
+
+// Left at its default address, the check asks the analytics backend, which
+// answers while it runs and the device is online; nothing else makes it online.
+TEST_F(FirebaseHandlerTest, TheDefaultCheckAsksTheLocalBackend) {
+  struct Case {
+    bool backendRunning;
+    Reachability reachability;
+    bool online;
+  };
+  const Case cases[] = {
+      {true, Reachability::ReachableViaLocalArea, true},
+      {false, Reachability::ReachableViaLocalArea, false},
+      {true, Reachability::NotReachable, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "backend " << c.backendRunning << " reachability " << int(c.reachability));
+    if (c.backendRunning) analytics::startLocalBackend();
+    platform::overrideReachability(true, c.reachability);
+    FirebaseHandler* h = nullptr;
+    engine.build([&] { h = GameObject::create("FirebaseHandler")->addComponent<FirebaseHandler>(); });
+    EXPECT_EQ(h->connectivityCheckUrl, analytics::kBackendUrl);
+    engine.frame(1.0f / 60);
+    settle();
+    EXPECT_EQ(h->NetworkService, c.online);
+    const size_t before = events().size();
+    h->logLevelCompleted("2");
+    EXPECT_EQ(events().size(), before + (c.online ? 1 : 0));
+    EXPECT_EQ(server.requestsServed(), 0);
+    analytics::stopLocalBackend();
+    GameObject::destroy(&h->gameObject());
+    settle();
+  }
+}

@@ -247,3 +247,25 @@ TEST_F(NetworkTest, ThreadedLatencyRunsOnTheGameClockSoRunsRepeat) {
   for (long long& f : again) f -= 40;  // the second run starts 40 frames later
   EXPECT_EQ(again, first);
 }
+
+// One process, several runs (tests, the app's runs): each new engine's clock
+// starts from 0 again, and the network follows it instead of waiting for the
+// last engine's time to come round.
+TEST(NetworkClock, EachNewEngineSeesEventsAfterTheSameLatency) {
+  NetworkConfig c;
+  c.latencyMs = 250;
+  LocalAdNetwork& net = LocalAdNetwork::install(c);
+  MainThreadQueue::clear();
+  std::vector<long long> frames;
+  for (int run = 0; run < 2; ++run) {
+    yw::Engine engine;
+    MobileAds::attach(engine);
+    net.deliver(1, [&] { MainThreadQueue::post([&] { frames.push_back(engine.frameCount()); }); });
+    for (int i = 0; i < 400 && int(frames.size()) <= run; ++i) engine.frame(0.1f);
+    engine.run(40, 0.1f);  // the next engine starts from a clock well behind this one
+  }
+  LocalAdNetwork::uninstall();
+  MainThreadQueue::clear();
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(frames[1], frames[0]);
+}
