@@ -288,7 +288,7 @@ void Inspector::draw() {
                 engine_->unscaledDeltaTime() * 1000, t.frameMs, t.physicsMs, engine_->fixedStepsThisFrame(),
                 t.drawMs, rs ? rs->stats().drawCalls : 0,
                 engine_->activeScene().objectCount() + engine_->persistentScene().objectCount());
-    ImGui::PlotLines("##frames", g.frameMs, kHistory, g.historyAt, "frame ms", 0, 50, ImVec2(-1, 40));
+    ImGui::PlotLines("##frames", g.frameMs, kHistory, g.historyAt, "frame ms", 0, 50, ImVec2(ImGui::GetContentRegionAvail().x, 40));
     if (ImGui::BeginTable("game", 2, ImGuiTableFlags_Resizable | ImGuiTableFlags_BordersInnerV)) {
       ImGui::TableNextColumn();
       const inspector::ComponentView mission = model_.mission();
