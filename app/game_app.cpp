@@ -27,6 +27,7 @@
 #include "engine/core/log.h"
 #include "engine/core/platform.h"
 #include "engine/core/settings_store.h"
+#include "engine/debug/inspector.h"
 #include "engine/input/input_script.h"
 #include "engine/input/input_system.h"
 #include "engine/render/render_system.h"
@@ -35,6 +36,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/ui/font.h"
 #include "engine/ui/ui_system.h"
+#include "game/core/MissionHost.h"
 #include "game/core/SceneIds.h"
 
 namespace app {
@@ -95,6 +97,12 @@ int finishRun(yw::Engine& engine, const CommandLine& o, autopilot::Autopilot* pi
   pilot->giveUp();  // a no-op once it has a result
   std::cout << pilot->resultLine(wallMs) << std::endl;
   return pilot->result() == autopilot::Autopilot::Result::Complete ? status : 1;
+}
+
+// The inspector's mission panel: the running mission manager of either side.
+yw::Component* runningMission() {
+  if (auto* c = dynamic_cast<yw::Component*>(yw::MissionHost::Construction::current)) return c;
+  return dynamic_cast<yw::Component*>(yw::MissionHost::Excavator::current);
 }
 
 // The run's log file, closed when the run ends (tests run several in one process).
@@ -257,6 +265,8 @@ int runGame(const CommandLine& o, const RunHooks& hooks) {
   }
 
   // Desktop: real time, until the window closes, the game quits or --frames runs out.
+  yw::Inspector& inspector = yw::Inspector::install(engine);
+  inspector.model().missionSource = runningMission;
   Uint64 last = SDL_GetPerformanceCounter();
   const double freq = double(SDL_GetPerformanceFrequency());
   bool running = true;
@@ -268,6 +278,7 @@ int runGame(const CommandLine& o, const RunHooks& hooks) {
         if (ev.key.keysym.sym == SDLK_F11) rs->setFullscreen(!rs->fullscreen());
         if (ev.key.keysym.sym == SDLK_F1) overlay->visible = !overlay->visible;
       }
+      if (inspector.handleEvent(&ev)) continue;  // F12, or input meant for the inspector
       input.handleSdlEvent(&ev);
     }
     if (yw::platform::quitRequested()) running = false;

@@ -1,7 +1,5 @@
 #include "app/state_dump.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -9,7 +7,6 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <typeinfo>
 
 #include "autopilot/scene_watch.h"
 #include "engine/core/settings_store.h"
@@ -36,16 +33,6 @@ double rounded(double v) {
 }
 
 json vec(const yw::Vec3& v) { return json::array({rounded(v.x), rounded(v.y), rounded(v.z)}); }
-
-// "yw::VehicleController" -> "VehicleController"; other namespaces stay.
-std::string kindOf(const yw::Component& c) {
-  const char* mangled = typeid(c).name();
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
-  std::string name = status == 0 && plain ? plain.get() : mangled;
-  if (name.rfind("yw::", 0) == 0) name.erase(0, 4);
-  return name;
-}
 
 struct Walker {
   std::map<const yw::GameObject*, std::string> paths;
@@ -74,7 +61,7 @@ struct Walker {
     for (const auto& c : o.components()) {
       if (c->destroyed()) continue;
       json k;
-      k["kind"] = kindOf(*c);
+      k["kind"] = yw::kindName(*c);
       k["enabled"] = c->enabled();
       if (const auto* body = dynamic_cast<const yw::Rigidbody*>(c.get())) {
         k["kinematic"] = body->isKinematic();

@@ -24,6 +24,11 @@ void BoxCollider::setSize(const Vec3& s) {
   shapeChanged();
 }
 
+void BoxCollider::inspect(FieldSink& f) {
+  Collider::inspect(f);
+  f.property("size", size(), [this](const Vec3& s) { setSize(s); });
+}
+
 ColliderShape BoxCollider::shape() const {
   ensureFitted();
   ColliderShape s;

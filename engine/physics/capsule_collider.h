@@ -15,6 +15,7 @@ class CapsuleCollider : public Collider {
   int direction() const;
   void setDirection(int axis);
   ColliderShape shape() const override;
+  void inspect(FieldSink& fields) override;
 
  private:
   void fitToMesh() const override;

@@ -68,6 +68,11 @@ void Collider::setCenter(const Vec3& c) {
   shapeChanged();
 }
 
+void Collider::inspect(FieldSink& f) {
+  f.property("isTrigger", isTrigger(), [this](bool on) { setIsTrigger(on); });
+  f.property("center", center(), [this](const Vec3& c) { setCenter(c); });
+}
+
 void Collider::onCreate() { ensureFitted(); }
 
 void Collider::onEnable() { PhysicsWorld::of(Engine::current()).impl().addCollider(this); }

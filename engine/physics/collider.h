@@ -16,6 +16,7 @@
 
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
+#include "engine/scene/inspectable.h"
 
 namespace yw {
 
@@ -41,7 +42,7 @@ struct ColliderShape {
   const std::vector<Vec3>* points = nullptr;  // Convex hull points
 };
 
-class Collider : public Component {
+class Collider : public Component, public Inspectable {
  public:
   Collider();
   Collider(const Collider& other);
@@ -69,6 +70,8 @@ class Collider : public Component {
 
   // The shape to build; subclasses fit themselves to the object's mesh.
   virtual ColliderShape shape() const = 0;
+  // isTrigger and center; each shape adds its own values.
+  void inspect(FieldSink& fields) override;
 
  protected:
   // Subclasses call this when a value of the shape changes.

@@ -198,6 +198,11 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
   return impl_->raycast(origin, direction, maxDistance, hit, hitTriggers);
 }
 
+void PhysicsWorld::collectTriggers(std::vector<Collider*>& out) const {
+  for (const auto& rec : impl_->colliders)
+    if (rec && rec->c && rec->c->isTrigger()) out.push_back(rec->c);
+}
+
 long long PhysicsWorld::stepCount() const { return impl_->steps; }
 int PhysicsWorld::bodyCount() const { return int(impl_->bodies.size()); }
 int PhysicsWorld::colliderCount() const { return int(impl_->colliders.size()); }

@@ -11,6 +11,7 @@
 // Game code is never called from inside the Bullet step. A collider that leaves
 // (disabled, deactivated, destroyed) while touching gets its exits at once.
 #include <memory>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/scene/engine.h"
@@ -52,6 +53,10 @@ class PhysicsWorld : public Subsystem {
   // the direction is zero. Triggers are hit unless hitTriggers is false.
   bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
                bool hitTriggers = true);
+
+  // Appends the registered trigger colliders (enabled, on active objects), in
+  // no set order; for tools, not per-frame game code.
+  void collectTriggers(std::vector<Collider*>& out) const;
 
   // Counters for tests and benchmarks.
   long long stepCount() const;

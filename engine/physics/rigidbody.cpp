@@ -52,6 +52,17 @@ static void changed(Rigidbody* rb, BodyRec* rec, bool rebuild) {
   if (PhysicsImpl* w = worldImpl()) w->bodyChanged(rb, rebuild);
 }
 
+void Rigidbody::inspect(FieldSink& f) {
+  f.property("mass", mass(), [this](float m) { setMass(m); });
+  f.property("isKinematic", isKinematic(), [this](bool on) { setIsKinematic(on); });
+  f.property("useGravity", useGravity(), [this](bool on) { setUseGravity(on); });
+  f.property("constraints", constraints(), [this](int bits) { setConstraints(bits); });
+  f.property("drag", drag(), [this](float d) { setDrag(d); });
+  f.property("angularDrag", angularDrag(), [this](float d) { setAngularDrag(d); });
+  f.property("velocity", velocity(), [this](const Vec3& v) { setVelocity(v); });
+  f.property("angularVelocity", angularVelocity(), [this](const Vec3& w) { setAngularVelocity(w); });
+}
+
 void Rigidbody::setMass(float m) {
   if (!(m > 0)) {
     log::error("Rigidbody on " + (destroyed() ? std::string("?") : gameObject().name()) +

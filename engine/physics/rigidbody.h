@@ -8,6 +8,7 @@
 // Changes of mass, kinematic flag or colliders apply before the next step.
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
+#include "engine/scene/inspectable.h"
 
 namespace yw {
 
@@ -15,7 +16,7 @@ struct BodyRec;
 
 enum class ForceMode { Force, Impulse, VelocityChange, Acceleration };
 
-class Rigidbody : public Component {
+class Rigidbody : public Component, public Inspectable {
  public:
   // Constraint bits.
   static constexpr int kFreezeNone = 0;
@@ -32,6 +33,8 @@ class Rigidbody : public Component {
   Rigidbody() = default;
   Rigidbody(const Rigidbody& other);
   ~Rigidbody() override;
+
+  void inspect(FieldSink& fields) override;
 
   float mass() const { return mass_; }
   void setMass(float m);  // values <= 0 log a line and keep the old mass

@@ -26,6 +26,11 @@ void SphereCollider::setRadius(float r) {
   shapeChanged();
 }
 
+void SphereCollider::inspect(FieldSink& f) {
+  Collider::inspect(f);
+  f.property("radius", radius(), [this](float r) { setRadius(r); });
+}
+
 ColliderShape SphereCollider::shape() const {
   ensureFitted();
   ColliderShape s;

@@ -1,5 +1,10 @@
 #include "engine/scene/component.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "engine/core/log.h"
@@ -74,5 +79,14 @@ void Component::cancelInvoke() { Engine::current().cancelInvoke(this, nullptr); 
 void Component::cancelInvoke(const std::string& name) { Engine::current().cancelInvoke(this, &name); }
 bool Component::isInvoking(const std::string& name) const { return Engine::current().isInvoking(this, &name); }
 bool Component::isInvoking() const { return Engine::current().isInvoking(this, nullptr); }
+
+std::string kindName(const Component& c) {
+  const char* mangled = typeid(c).name();
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+  std::string name = status == 0 && plain ? plain.get() : mangled;
+  if (name.rfind("yw::", 0) == 0) name.erase(0, 4);
+  return name;
+}
 
 }  // namespace yw

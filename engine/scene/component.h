@@ -104,4 +104,8 @@ class Component {
   int listSlot_[4] = {-1, -1, -1, -1};
 };
 
+// The component's class name, without the engine's namespace:
+// "yw::VehicleController" -> "VehicleController"; other namespaces stay.
+std::string kindName(const Component& c);
+
 }  // namespace yw

@@ -1,6 +1,7 @@
 #include "engine/scene/engine.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
@@ -9,6 +10,8 @@ namespace yw {
 namespace {
 Engine* g_current = nullptr;
 constexpr int kFixed = 0, kUpdate = 1, kLate = 2, kGui = 3;
+using Clock = std::chrono::steady_clock;
+float msSince(Clock::time_point t) { return std::chrono::duration<float, std::milli>(Clock::now() - t).count(); }
 }  // namespace
 
 Engine::Engine() {
@@ -491,6 +494,9 @@ void Engine::runDelayed() {
 void Engine::atEndOfFrame(std::function<void()> fn) { endOfFrame_.push_back(std::move(fn)); }
 
 void Engine::frame(float realDelta) {
+  const bool timed = measureTimings_;
+  const Clock::time_point frameStart = timed ? Clock::now() : Clock::time_point();
+  float physicsMs = 0;
   inFrame_ = true;
   unscaledDelta_ = realDelta;
   unscaledTime_ += realDelta;
@@ -531,7 +537,9 @@ void Engine::frame(float realDelta) {
       accumulator_ -= step;
       inFixedStep_ = true;
       runList(kFixed);
+      const Clock::time_point physicsStart = timed ? Clock::now() : Clock::time_point();
       for (auto& s : subsystems_) s->fixedStep(fixedDelta_);
+      if (timed) physicsMs += msSince(physicsStart);
       inFixedStep_ = false;
       ++fixedStepsThisFrame_;
     }
@@ -547,9 +555,11 @@ void Engine::frame(float realDelta) {
   runList(kLate);
 
   // 6. render and GUI
+  const Clock::time_point drawStart = timed ? Clock::now() : Clock::time_point();
   for (auto& s : subsystems_) s->render();
   runList(kGui);
   for (auto& s : subsystems_) s->renderOverlay();
+  const float drawMs = timed ? msSince(drawStart) : 0;
 
   // 7. end of frame
   resumeRoutines(true);
@@ -561,6 +571,7 @@ void Engine::frame(float realDelta) {
 
   ++frameCount_;
   inFrame_ = false;
+  if (timed) timings_ = {msSince(frameStart), physicsMs, drawMs};
 }
 
 void Engine::run(int frames, float dt) {

@@ -45,6 +45,14 @@ class Subsystem {
 
 using SceneBuilder = std::function<void(Scene&)>;
 
+// Where the last frame's time went, in milliseconds of wall time; measured only
+// while asked for (the inspector shows it), so other frames read no clock.
+struct FrameTimings {
+  float frameMs = 0;    // all of Engine::frame
+  float physicsMs = 0;  // the subsystems' fixed steps (the physics step and its contact events)
+  float drawMs = 0;     // cameras, GUI callbacks and overlays (not the present)
+};
+
 // Progress of an asynchronous scene load.
 struct AsyncLoad {
   float progress = 0;  // 0..1
@@ -81,6 +89,9 @@ class Engine {
   void setMaxFixedStepsPerFrame(int n) { maxFixedSteps_ = n; }
   bool inFixedStep() const { return inFixedStep_; }
   bool inFrame() const { return inFrame_; }
+  void setMeasureTimings(bool on) { measureTimings_ = on; }
+  bool measuresTimings() const { return measureTimings_; }
+  const FrameTimings& timings() const { return timings_; }
 
   // Scenes.
   void setBuildScene(int index, std::string name, SceneBuilder builder);
@@ -209,6 +220,8 @@ class Engine {
   int maxFixedSteps_ = 8;
   bool inFixedStep_ = false;
   bool inFrame_ = false;
+  bool measureTimings_ = false;
+  FrameTimings timings_;
 
   friend class GameObject;
   friend class Scene;

@@ -112,6 +112,22 @@ void YardworksExcavatorManager::onStart() {
   }
 }
 
+void YardworksExcavatorManager::inspect(FieldSink& f) {
+  f.readOnly("completing", isCompleted);
+  f.readOnly("unloading", justForUnload);
+  f.field("truckPlaced", truckPlaced);
+  f.field("nowSetTruckTile", nowSetTruckTile);
+  f.field("tutCount", tutCount);
+  f.field("swingExcaLeft", swingExcaLeft);
+  f.field("swingExcaRight", swingExcaRight);
+  f.field("swingBoomUp", swingBoomUp);
+  f.field("swingBoomDown", swingBoomDown);
+  f.field("swingArmUp", swingArmUp);
+  f.field("swingArmDown", swingArmDown);
+  f.field("swingBucketUp", swingBucketUp);
+  f.field("swingBucketDown", swingBucketDown);
+}
+
 void YardworksExcavatorManager::onDestroy() {
   if (exInstance == this) exInstance = nullptr;
   if (MissionHost::Excavator::current == this) MissionHost::Excavator::current = nullptr;

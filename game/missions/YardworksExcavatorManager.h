@@ -32,6 +32,7 @@
 
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
+#include "engine/scene/inspectable.h"
 #include "engine/scene/routine.h"
 #include "game/core/MissionHost.h"
 #include "game/missions/FrozenTruckRule.h"
@@ -49,7 +50,7 @@ class Transform;
 class VehicleSceneManager;
 class YardworksExcavatorPlace;
 
-class YardworksExcavatorManager : public Component, public MissionHost::Excavator {
+class YardworksExcavatorManager : public Component, public MissionHost::Excavator, public Inspectable {
  public:
   YardworksExcavatorManager();
 
@@ -145,6 +146,8 @@ class YardworksExcavatorManager : public Component, public MissionHost::Excavato
   void onStart() override;
   void onUpdate() override;
   void onDestroy() override;
+  // The level state and flags, for the developer inspector.
+  void inspect(FieldSink& fields) override;
 
  private:
   Routine TruckUnloading(float time);

@@ -292,6 +292,19 @@ void YardworksGamePlay::onStart() {
   runLevel(level);
 }
 
+void YardworksGamePlay::inspect(FieldSink& f) {
+  f.readOnly("completing", isCompleted);
+  f.readOnly("unloading", justForUnload);
+  f.field("currentLevelTime", currentLevelTime);
+  f.field("setConstraints", setConstraints);
+  f.field("truckPlaced", truckPlaced);
+  f.field("countToChange", countToChange);
+  f.field("swingArmUpBD", swingArmUpBD);
+  f.field("swingArmDownBD", swingArmDownBD);
+  f.field("swingBucketUpBD", swingBucketUpBD);
+  f.field("swingBucketDownBD", swingBucketDownBD);
+}
+
 void YardworksGamePlay::onDestroy() {
   if (gm_Instance == this) gm_Instance = nullptr;
   if (MissionHost::Construction::current == this) MissionHost::Construction::current = nullptr;

@@ -26,6 +26,7 @@
 
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
+#include "engine/scene/inspectable.h"
 #include "engine/scene/routine.h"
 #include "game/core/MissionHost.h"
 #include "game/missions/FrozenTruckRule.h"
@@ -41,7 +42,7 @@ class Text;
 class Transform;
 class VehicleSceneManager;
 
-class YardworksGamePlay : public Component, public MissionHost::Construction {
+class YardworksGamePlay : public Component, public MissionHost::Construction, public Inspectable {
  public:
   YardworksGamePlay();
 
@@ -134,6 +135,8 @@ class YardworksGamePlay : public Component, public MissionHost::Construction {
   void onStart() override;
   void onUpdate() override;
   void onDestroy() override;
+  // The level state and flags, for the developer inspector.
+  void inspect(FieldSink& fields) override;
 
  private:
   void MissionCompleteWait();

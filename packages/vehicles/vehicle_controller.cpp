@@ -59,6 +59,16 @@ VehicleController::VehicleController(const VehicleController& other)
       steerInput(other.steerInput),
       handbrakeInput(other.handbrakeInput) {}
 
+void VehicleController::inspect(FieldSink& f) {
+  f.readOnly("player", isPlayer_);
+  f.readOnly("speed", speed());
+  f.field("externalControl", externalControl);
+  f.field("gasInput", gasInput);
+  f.field("brakeInput", brakeInput);
+  f.field("steerInput", steerInput);
+  f.field("handbrakeInput", handbrakeInput);
+}
+
 void VehicleController::onCreate() {
   all().push_back(this);
   rig_ = std::make_unique<WheelRig>();

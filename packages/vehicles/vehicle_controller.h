@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "engine/scene/inspectable.h"
 #include "packages/vehicles/vehicle_inputs.h"
 #include "packages/vehicles/wheel_rig.h"
 
@@ -40,7 +41,7 @@ class Rigidbody;
 class Transform;
 
 
-class VehicleController : public Component {
+class VehicleController : public Component, public Inspectable {
  public:
   VehicleController();
   ~VehicleController() override;
@@ -85,6 +86,8 @@ class VehicleController : public Component {
   static void removeUpdateHook(int id);
 
   // ---- engine hooks
+  // Inputs and speed, for the developer inspector.
+  void inspect(FieldSink& fields) override;
   void onCreate() override;
   void onEnable() override;
   void onDisable() override;
