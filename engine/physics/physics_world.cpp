@@ -118,6 +118,11 @@ bool PhysicsImpl::Filter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroad
   return (a->body && a->body->dynamic) || (b->body && b->body->dynamic);
 }
 
+bool PhysicsImpl::isTrigger(const btCollisionObject* o) {
+  const ObjInfo* i = infoOf(o);
+  return i && i->trigger;
+}
+
 // ---- world ------------------------------------------------------------------
 
 void DynamicsWorld::predictUnconstraintMotion(btScalar dt) {

@@ -10,6 +10,7 @@
 
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/private/overlap_dispatcher.h"
 #include "engine/physics/rigidbody.h"
 
 namespace yw {
@@ -149,7 +150,8 @@ struct PhysicsImpl {
 
   PhysicsWorld* owner;
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
+  static bool isTrigger(const btCollisionObject* o);
+  OverlapDispatcher dispatcher{&config, &PhysicsImpl::isTrigger};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
