@@ -18,6 +18,7 @@
 #include "bench/bench_trucks.h"
 #include "bench/peer_scene.h"
 #include "engine/physics/private/bullet_access.h"
+#include "engine/physics/private/contact_solver.h"
 #include "packages/vehicles/wheel_rig.h"
 
 namespace {
@@ -323,7 +324,7 @@ class BulletOnlyLevel {
   btDefaultCollisionConfiguration config_;
   btCollisionDispatcher dispatcher_{&config_};
   btDbvtBroadphase broadphase_;
-  btSequentialImpulseConstraintSolver solver_;
+  ContactSolver solver_;
   btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
   std::vector<std::unique_ptr<btRigidBody>> bodies_;
   std::vector<btRigidBody*> boxes_;

@@ -10,6 +10,7 @@
 
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/private/contact_solver.h"
 #include "engine/physics/private/overlap_dispatcher.h"
 #include "engine/physics/rigidbody.h"
 
@@ -153,7 +154,7 @@ struct PhysicsImpl {
   static bool isTrigger(const btCollisionObject* o);
   OverlapDispatcher dispatcher{&config, &PhysicsImpl::isTrigger};
   btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
+  ContactSolver solver;
   DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   struct Filter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
