@@ -18,6 +18,7 @@
 #include "bench/bench_trucks.h"
 #include "bench/peer_scene.h"
 #include "engine/physics/private/bullet_access.h"
+#include "engine/physics/private/physics_impl.h"
 #include "packages/vehicles/wheel_rig.h"
 
 namespace {
@@ -163,6 +164,8 @@ BENCHMARK(BM_BusyLevelStep)->Iterations(kBusySteps)->UseManualTime()->Unit(bench
 // Bullet by itself: a copy of the busy level's Bullet world (shapes shared,
 // bodies and settings copied), its trucks as Bullet raycast vehicles fed the
 // same pedal rule, the same drops. No engine frame, no pose sync, no events.
+// It runs Bullet as the engine configures it (the same world, dispatcher and
+// solver classes, passes and sleeping time), so the difference is the engine's.
 class BulletOnlyLevel {
  public:
   explicit BulletOnlyLevel(BusyLevel& level) : size_(level.size) {
@@ -321,10 +324,10 @@ class BulletOnlyLevel {
 
   peer::SceneSize size_;
   btDefaultCollisionConfiguration config_;
-  btCollisionDispatcher dispatcher_{&config_};
+  OverlapDispatcher dispatcher_{&config_, [](const btCollisionObject* o) { return !o->hasContactResponse(); }};
   btDbvtBroadphase broadphase_;
-  btSequentialImpulseConstraintSolver solver_;
-  btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+  ContactSolver solver_;
+  DynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
   std::vector<std::unique_ptr<btRigidBody>> bodies_;
   std::vector<btRigidBody*> boxes_;
   std::vector<std::unique_ptr<Raycaster>> raycasters_;

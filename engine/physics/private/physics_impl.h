@@ -10,6 +10,8 @@
 
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/private/contact_solver.h"
+#include "engine/physics/private/overlap_dispatcher.h"
 #include "engine/physics/rigidbody.h"
 
 namespace yw {
@@ -149,9 +151,10 @@ struct PhysicsImpl {
 
   PhysicsWorld* owner;
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
+  static bool isTrigger(const btCollisionObject* o);
+  OverlapDispatcher dispatcher{&config, &PhysicsImpl::isTrigger};
   btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
+  ContactSolver solver;
   DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   struct Filter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;

@@ -185,6 +185,39 @@ TEST_F(TriggerRules, ColliderLeavingInsideATriggerGetsItsExit) {
   }
 }
 
+// Shapes near a trigger's corner, inside its bounds but not always touching
+// it: only those that touch enter.
+TEST_F(TriggerRules, EnterWhenTheShapesTouchNotTheirBounds) {
+  struct Case {
+    const char* name;
+    bool sphere;  // radius 0.5; else a 1 m box turned 45 degrees about y
+    Vec3 at;
+    bool enters;
+  };
+  const Case cases[] = {
+      {"TurnedBoxClear", false, {1.6f, 0, 1.6f}, false},
+      {"TurnedBoxCorner", false, {1.3f, 0, 1.3f}, true},
+      {"SphereClear", true, {1.4f, 0, 1.4f}, false},
+      {"SphereCorner", true, {1.3f, 0, 1.3f}, true},
+      {"SphereOnFace", true, {1.45f, 0.2f, 0}, true},
+  };
+  float z = 0;
+  std::vector<EventLog*> logs;
+  for (const Case& c : cases) {
+    GameObject* zone = box("Zone", {0, 0, z}, BodyKind::Static, true, {2, 2, 2});
+    logs.push_back(zone->addComponent<EventLog>());
+    GameObject* o = GameObject::create(c.name);
+    o->transform().setPositionAndRotation(c.at + Vec3(0, 0, z), glm::angleAxis(glm::radians(45.0f), Vec3(0, 1, 0)));
+    if (c.sphere) o->addComponent<SphereCollider>()->setRadius(0.5f);
+    else o->addComponent<BoxCollider>();
+    o->addComponent<Rigidbody>()->setUseGravity(false);
+    z += 10;
+  }
+  steps(3);
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(logs[i]->count(std::string("enter:") + cases[i].name), cases[i].enters ? 1 : 0) << cases[i].name;
+}
+
 // A body asleep inside a trigger stays inside; a body passing through enters and leaves once.
 TEST_F(TriggerRules, PassingThroughEntersOnceAndLeavesOnce) {
   ground();
