@@ -117,14 +117,12 @@ class YardworksGamePlay : public Component, public MissionHost::Construction {
   void LiftUpStop();
   void LiftDown();
   void LiftDownStop();
+  // The bulldozer's lever buttons, called from their onHeld (once per frame
+  // while held), as the excavator's are.
   void ArmUpBD();
-  void ArmUpStopBD();
   void ArmDownBD();
-  void ArmDownStopBD();
   void BucketUpBD();
-  void BucketUpStopBD();
   void BucketDownBD();
-  void BucketDownStopBD();
 
   // ---- read-outs for tests and tools
   bool completing() const { return isCompleted; }
@@ -138,6 +136,7 @@ class YardworksGamePlay : public Component, public MissionHost::Construction {
  private:
   void MissionCompleteWait();
   Routine TruckUnloading(float time);
+  void bulldozerLever(void (BulldozerControl::*move)());
 
   // Start-up.
   void runLevel(int level);
@@ -166,10 +165,7 @@ class YardworksGamePlay : public Component, public MissionHost::Construction {
   bool placeAt(GameObject* obj, const char* field, GameObject* from, const char* fromField);
 
   int countToChange = 0;
-  bool swingArmUpBD = false;
-  bool swingArmDownBD = false;
-  bool swingBucketUpBD = false;
-  bool swingBucketDownBD = false;
+  bool bulldozerMissingReported_ = false;
   Vec3 forkLifterPos{0, 0, 0};
   bool isCompleted = false;
   bool justForUnload = false;
