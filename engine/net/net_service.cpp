@@ -82,13 +82,15 @@ NetError classify(CURLcode code) {
   }
 }
 
-void configure(Transfer& t) {
+// False when curl cannot limit the schemes (a libcurl older than 7.85 was
+// found at run time): such a transfer is not made.
+bool configure(Transfer& t) {
   const Curl& c = curl();
   CURL* e = t.easy;
   c.easy_setopt(e, CURLOPT_URL, t.url.c_str());
-  c.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
   // A web server must never be able to point us at local files.
-  c.easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  const bool limited = c.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file") == CURLE_OK &&
+                       c.easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK;
   c.easy_setopt(e, CURLOPT_FOLLOWLOCATION, t.options.maxRedirects > 0 ? 1L : 0L);
   c.easy_setopt(e, CURLOPT_MAXREDIRS, long(std::max(0, t.options.maxRedirects)));
   const long timeoutMs = long(std::max(0.001, t.options.timeoutSeconds) * 1000.0);
@@ -100,6 +102,7 @@ void configure(Transfer& t) {
   c.easy_setopt(e, CURLOPT_WRITEFUNCTION, &appendBody);
   c.easy_setopt(e, CURLOPT_WRITEDATA, &t);
   c.easy_setopt(e, CURLOPT_PRIVATE, &t);
+  return limited;
 }
 
 WebResult resultOf(Transfer& t, CURLcode code) {
@@ -139,7 +142,15 @@ struct NetService::Worker {
       }
       for (auto& t : incoming) {
         t->easy = curl().easy_init();
-        configure(*t);
+        if (!t->easy || !configure(*t)) {
+          WebResult failed;
+          failed.error = NetError::Transfer;
+          failed.errorText = t->easy ? "this libcurl cannot limit the URL schemes (7.85 or later is needed)"
+                                     : "curl could not start a transfer";
+          if (t->easy) curl().easy_cleanup(t->easy);
+          deliver({std::move(t->request), std::move(failed)});
+          continue;
+        }
         curl().multi_add_handle(multi, t->easy);
         active.push_back(std::move(t));
       }
@@ -158,12 +169,17 @@ struct NetService::Worker {
         curl().multi_remove_handle(multi, easy);
         curl().easy_cleanup(easy);
         active.erase(it);
-        std::lock_guard lock(mutex);
-        outbox.push_back(std::move(f));
-        hasFinished.store(true, std::memory_order_release);
+        deliver(std::move(f));
       }
       curl().multi_poll(multi, nullptr, 0, 500, nullptr);
     }
+  }
+
+  // Any thread: queued for the next beginFrame.
+  void deliver(Finished f) {
+    std::lock_guard lock(mutex);
+    outbox.push_back(std::move(f));
+    hasFinished.store(true, std::memory_order_release);
   }
 };
 
@@ -201,9 +217,7 @@ void NetService::submit(std::shared_ptr<WebRequest> request) {
     WebResult failed;
     failed.error = NetError::Transfer;
     failed.errorText = curl().available() ? "curl did not start a transfer list" : curl().error;
-    std::lock_guard lock(w.mutex);
-    w.outbox.push_back({std::move(request), std::move(failed)});
-    w.hasFinished.store(true, std::memory_order_release);
+    w.deliver({std::move(request), std::move(failed)});
     return;
   }
   auto t = std::make_unique<Transfer>();
