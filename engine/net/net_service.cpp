@@ -125,17 +125,30 @@ struct NetService::Worker {
   std::mutex mutex;
   std::vector<std::unique_ptr<Transfer>> inbox;  // guarded by mutex
   std::vector<Finished> outbox;                  // guarded by mutex
+  std::string unavailable;                       // guarded by mutex: why no transfer can be made
   std::atomic<bool> hasFinished{false};
   std::atomic<bool> stop{false};
 
-  CURLM* multi = nullptr;
+  // Made by the worker once curl is loaded; null before, and for good when it cannot be.
+  std::atomic<CURLM*> multi{nullptr};
   std::thread thread;
   std::vector<std::unique_ptr<Transfer>> active;  // worker thread only while it runs
   std::vector<Finished> delivering;              // main thread only
 
   void run() {
+    // Opening curl takes some milliseconds: the worker does it, not the frame
+    // that made the first request.
+    CURLM* m = curl().available() ? curl().multi_init() : nullptr;
+    if (!m) {
+      std::lock_guard lock(mutex);
+      unavailable = curl().available() ? "curl did not start a transfer list" : curl().error;
+      for (auto& t : inbox) failLocked(std::move(t->request), unavailable);
+      inbox.clear();
+      return;
+    }
+    multi.store(m);
     std::vector<std::unique_ptr<Transfer>> incoming;
-    while (!stop.load(std::memory_order_acquire)) {
+    while (!stop.load()) {
       {
         std::lock_guard lock(mutex);
         incoming.swap(inbox);
@@ -143,64 +156,73 @@ struct NetService::Worker {
       for (auto& t : incoming) {
         t->easy = curl().easy_init();
         if (!t->easy || !configure(*t)) {
-          WebResult failed;
-          failed.error = NetError::Transfer;
-          failed.errorText = t->easy ? "this libcurl cannot limit the URL schemes (7.85 or later is needed)"
-                                     : "curl could not start a transfer";
+          const char* why = t->easy ? "this libcurl cannot limit the URL schemes (7.85 or later is needed)"
+                                    : "curl could not start a transfer";
           if (t->easy) curl().easy_cleanup(t->easy);
-          deliver({std::move(t->request), std::move(failed)});
+          std::lock_guard lock(mutex);
+          failLocked(std::move(t->request), why);
           continue;
         }
-        curl().multi_add_handle(multi, t->easy);
+        curl().multi_add_handle(m, t->easy);
         active.push_back(std::move(t));
       }
       incoming.clear();
 
       int running = 0;
-      curl().multi_perform(multi, &running);
+      curl().multi_perform(m, &running);
       int left = 0;
-      while (CURLMsg* msg = curl().multi_info_read(multi, &left)) {
+      while (CURLMsg* msg = curl().multi_info_read(m, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         CURL* easy = msg->easy_handle;
         const CURLcode code = msg->data.result;  // msg dies with the handle's removal
         auto it = std::find_if(active.begin(), active.end(), [easy](auto& t) { return t->easy == easy; });
         if (it == active.end()) continue;
         Finished f{std::move((*it)->request), resultOf(**it, code)};
-        curl().multi_remove_handle(multi, easy);
+        curl().multi_remove_handle(m, easy);
         curl().easy_cleanup(easy);
         active.erase(it);
-        deliver(std::move(f));
+        std::lock_guard lock(mutex);
+        outbox.push_back(std::move(f));
+        hasFinished.store(true, std::memory_order_release);
       }
-      curl().multi_poll(multi, nullptr, 0, 500, nullptr);
+      curl().multi_poll(m, nullptr, 0, 500, nullptr);
     }
   }
 
-  // Any thread: queued for the next beginFrame.
-  void deliver(Finished f) {
-    std::lock_guard lock(mutex);
-    outbox.push_back(std::move(f));
+  // Any thread, mutex held: the request fails on the next beginFrame, like
+  // any failed transfer.
+  void failLocked(std::shared_ptr<WebRequest> request, const std::string& why) {
+    WebResult failed;
+    failed.error = NetError::Transfer;
+    failed.errorText = why;
+    outbox.push_back({std::move(request), std::move(failed)});
     hasFinished.store(true, std::memory_order_release);
+  }
+
+  // Main thread. Before the worker has made its transfer list it looks at the
+  // inbox (and the stop flag) anyway, so there is no one to wake yet.
+  void wake() {
+    if (CURLM* m = multi.load()) curl().multi_wakeup(m);
   }
 };
 
-NetService::NetService() : worker_(std::make_unique<Worker>()) {
-  if (curl().available()) worker_->multi = curl().multi_init();
-}
+NetService::NetService() : worker_(std::make_unique<Worker>()) {}
 
 NetService::~NetService() {
   Worker& w = *worker_;
   if (w.thread.joinable()) {
-    w.stop.store(true, std::memory_order_release);
-    curl().multi_wakeup(w.multi);
+    w.stop.store(true);
+    w.wake();
     w.thread.join();
   }
   // The worker is gone: what it left behind is ours now.
+  CURLM* m = w.multi.load();
   for (auto& t : w.active) {
-    curl().multi_remove_handle(w.multi, t->easy);
+    curl().multi_remove_handle(m, t->easy);
     curl().easy_cleanup(t->easy);
     t->easy = nullptr;
   }
-  if (w.multi) curl().multi_cleanup(w.multi);
+  if (m) curl().multi_cleanup(m);
   for (auto& f : w.outbox) f.request->complete(std::move(f.result), false);
   WebResult aborted;
   aborted.error = NetError::Aborted;
@@ -212,24 +234,20 @@ NetService::~NetService() {
 void NetService::submit(std::shared_ptr<WebRequest> request) {
   Worker& w = *worker_;
   ++pending_;
-  if (!w.multi) {
-    // Delivered on the next frame like any failed transfer.
-    WebResult failed;
-    failed.error = NetError::Transfer;
-    failed.errorText = curl().available() ? "curl did not start a transfer list" : curl().error;
-    w.deliver({std::move(request), std::move(failed)});
-    return;
-  }
   auto t = std::make_unique<Transfer>();
   t->url = request->url();
   t->options = request->options();
   t->request = std::move(request);
   {
     std::lock_guard lock(w.mutex);
+    if (!w.unavailable.empty()) {
+      w.failLocked(std::move(t->request), w.unavailable);
+      return;
+    }
     w.inbox.push_back(std::move(t));
   }
   if (!w.thread.joinable()) w.thread = std::thread([&w] { w.run(); });
-  curl().multi_wakeup(w.multi);
+  w.wake();
 }
 
 void NetService::beginFrame() {

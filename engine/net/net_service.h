@@ -2,9 +2,9 @@
 // The engine subsystem behind WebRequest: one worker thread drives every
 // transfer through curl's multi interface; finished transfers wait in a queue
 // until beginFrame hands them to their requests on the main thread.
-// WebRequest::get adds this subsystem to the engine on first use, which is
-// when libcurl is loaded. Without it every request completes with Transfer
-// and the reason (logged once).
+// WebRequest::get adds this subsystem to the engine on first use; its worker
+// then loads libcurl, off the main thread. Without curl every request
+// completes with Transfer and the reason (logged once).
 #include <memory>
 
 #include "engine/scene/engine.h"
