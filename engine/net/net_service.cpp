@@ -129,7 +129,10 @@ struct NetService::Worker {
   std::atomic<bool> hasFinished{false};
   std::atomic<bool> stop{false};
 
-  // Made by the worker once curl is loaded; null before, and for good when it cannot be.
+  // Made by the worker once curl is loaded; null before, and for good when it
+  // cannot be. With `stop` sequentially consistent: the destructor stores stop
+  // and reads multi, the worker stores multi and reads stop, so one of the two
+  // sees the other and the worker is never left waiting.
   std::atomic<CURLM*> multi{nullptr};
   std::thread thread;
   std::vector<std::unique_ptr<Transfer>> active;  // worker thread only while it runs
