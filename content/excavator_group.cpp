@@ -92,10 +92,12 @@ struct LevelObjects {
 };
 
 using Handler = void (YardworksExcavatorManager::*)();
+using Move = void (ExcavatorController::*)();
 
-// A lever button in the lever panel's style: pressed and released call the manager.
+// A lever button in the lever panel's style: pressed and released call the
+// manager's handlers, and while held it moves the excavator through the manager.
 void leverButton(const char* name, const char* label, Transform* parent, Vec2 pos, Color tint,
-                 WeakRef<YardworksExcavatorManager> m, Handler press, Handler release) {
+                 WeakRef<YardworksExcavatorManager> m, Handler press, Handler release, Move move) {
   GameObject* o = uiImage(name, parent, pos, {150, 130}, Color::rgb(30, 34, 40, 210));
   auto* b = o->addComponent<Button>();
   b->pressedColor = tint;
@@ -104,6 +106,9 @@ void leverButton(const char* name, const char* label, Transform* parent, Vec2 po
   });
   b->onRelease.addListener([m, release] {
     if (auto* ex = m.get()) (ex->*release)();
+  });
+  b->onHeld.addListener([m, move] {
+    if (auto* ex = m.get()) ex->leverHeld(move);
   });
   caption(&o->transform(), label, 30);
 }
@@ -116,6 +121,7 @@ void leverPanel(YardworksExcavatorManager* ex, Transform* control) {
   Transform* r = &ui->transform();
   auto m = ex->weakAs(ex);
   using E = YardworksExcavatorManager;
+  using C = ExcavatorController;
   auto handle = [&](const char* name) {
     GameObject* h = uiObject(name, r, {0, 0}, {0, 0});
     h->getComponent<RectTransform>()->stretchToParent();
@@ -124,23 +130,25 @@ void leverPanel(YardworksExcavatorManager* ex, Transform* control) {
   const Color boom = Color::rgb(255, 190, 40), arm = Color::rgb(90, 200, 255), bucket = Color::rgb(120, 230, 120),
               swing = Color::rgb(240, 120, 200);
   ex->boomHandle = handle("BoomHandle");
-  leverButton("ArmUp", "Boom up", &ex->boomHandle->transform(), {420, 90}, boom, m, &E::ArmUp, &E::ArmUpStop);
+  leverButton("ArmUp", "Boom up", &ex->boomHandle->transform(), {420, 90}, boom, m, &E::ArmUp, &E::ArmUpStop,
+              &C::ArmUp);
   leverButton("ArmDown", "Boom down", &ex->boomHandle->transform(), {420, -120}, boom, m, &E::ArmDown,
-              &E::ArmDownStop);
+              &E::ArmDownStop, &C::ArmDown);
   ex->armHandle = handle("ArmHandle");
-  leverButton("ElbowUp", "Arm out", &ex->armHandle->transform(), {600, 90}, arm, m, &E::ElbowUp, &E::ElbowUpStop);
+  leverButton("ElbowUp", "Arm out", &ex->armHandle->transform(), {600, 90}, arm, m, &E::ElbowUp, &E::ElbowUpStop,
+              &C::ElbowUp);
   leverButton("ElbowDown", "Arm in", &ex->armHandle->transform(), {600, -120}, arm, m, &E::ElbowDown,
-              &E::ElbowDownStop);
+              &E::ElbowDownStop, &C::ElbowDown);
   ex->bucketHandle = handle("BucketHandle");
   leverButton("BucketUp", "Curl", &ex->bucketHandle->transform(), {800, 90}, bucket, m, &E::BucketUp,
-              &E::BucketUpStop);
+              &E::BucketUpStop, &C::BucketUp);
   leverButton("BucketDown", "Dump", &ex->bucketHandle->transform(), {800, -120}, bucket, m, &E::BucketDown,
-              &E::BucketDownStop);
+              &E::BucketDownStop, &C::BucketDown);
   ex->swingHandle = handle("SwingHandle");
   leverButton("RotateLeft", "Swing <", &ex->swingHandle->transform(), {-740, -130}, swing, m, &E::RotateLeft,
-              &E::RotateLeftStop);
+              &E::RotateLeftStop, &C::RotateLeft);
   leverButton("RotateRight", "Swing >", &ex->swingHandle->transform(), {-540, -130}, swing, m, &E::RotateRight,
-              &E::RotateRightStop);
+              &E::RotateRightStop, &C::RotateRight);
   GameObject* hand = uiImage("HandTut", r, {420, 70}, {90, 110}, Color::rgb(255, 225, 190));
   caption(&hand->transform(), "^", 60, Color::rgb(40, 30, 20));
   hand->setActive(false);

@@ -62,12 +62,6 @@ void buildGroundAndPile() {
 
 void setJointAngleLogging(bool on) { g_angleLog = on; }
 
-void YardLeverPanel::onUpdate() {
-  if (!controller) return;
-  for (const Lever& l : levers)
-    if (l.button && l.button->held()) (controller->*l.handler)();
-}
-
 void JointAngleLog::onFixedStep() {
   if (!controller || !controller->excavator) return;
   if (++steps_ % 50 != 0) return;
@@ -111,8 +105,6 @@ Transform* buildYard() {
   Transform* canvas = &canvasObj->transform();
 
   GameObject* panel = uiObject("LeverPanel", canvas, {-480, -330}, {900, 380});
-  auto* levers = panel->addComponent<YardLeverPanel>();
-  levers->controller = controller;
   struct Spec {
     const char* name;
     const char* caption;
@@ -130,7 +122,10 @@ Transform* buildYard() {
       {"SwingRight", "Swing R", {330, -150}, &ExcavatorController::RotateRight},
   };
   for (const Spec& s : specs)
-    levers->levers.push_back({leverButton(&panel->transform(), s.name, s.caption, s.pos), s.handler});
+    leverButton(&panel->transform(), s.name, s.caption, s.pos)
+        ->onHeld.addListener([c = controller->weakAs(controller), move = s.handler] {
+          if (auto* x = c.get()) (x->*move)();
+        });
 
   GameObject* travel = uiObject("TravelIndicator", canvas, {-880, 480}, {60, 60});
   controller->travelIndicator = travel->addComponent<Image>();

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace yw {
 namespace {
@@ -68,7 +69,7 @@ std::shared_ptr<AudioClip> AudioClip::loadWav(const std::string& path, std::stri
     return nullptr;
   }
   std::vector<Uint8> work(size_t(len) * size_t(cvt.len_mult > 0 ? cvt.len_mult : 1));
-  SDL_memcpy(work.data(), buf, len);
+  std::memcpy(work.data(), buf, len);
   SDL_FreeWAV(buf);
   cvt.buf = work.data();
   cvt.len = int(len);
@@ -78,7 +79,7 @@ std::shared_ptr<AudioClip> AudioClip::loadWav(const std::string& path, std::stri
   }
   int bytes = cvt.needed ? cvt.len_cvt : int(len);
   std::vector<float> samples(size_t(bytes) / sizeof(float));
-  SDL_memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
+  std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
   if (samples.empty()) {
     error = "sound \"" + path + "\" holds no samples";
     return nullptr;

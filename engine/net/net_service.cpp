@@ -10,11 +10,44 @@
 
 #include "engine/core/log.h"
 #include "engine/core/platform.h"
+#include "engine/core/shared_library.h"
 #include "engine/net/local_service.h"
 #include "engine/net/web_request.h"
 
 namespace yw::net {
 namespace {
+
+// The curl functions we call, looked up once when the first request is made.
+#define YW_CURL_FUNCTIONS(X)                                                                       \
+  X(global_init) X(easy_init) X(easy_cleanup) X(easy_setopt) X(easy_getinfo) X(easy_strerror)     \
+  X(multi_init) X(multi_cleanup) X(multi_add_handle) X(multi_remove_handle) X(multi_perform)       \
+  X(multi_info_read) X(multi_poll) X(multi_wakeup)
+
+struct Curl {
+#define YW_CURL_POINTER(name) decltype(&::curl_##name) name = nullptr;
+  YW_CURL_FUNCTIONS(YW_CURL_POINTER)
+#undef YW_CURL_POINTER
+  std::string error;  // why web requests are unavailable; empty when curl is loaded
+  bool available() const { return error.empty(); }
+};
+
+const Curl& curl() {
+  static const Curl api = [] {
+    static SharedLibrary library("libcurl.so.4");
+    Curl c;
+    bool ok = library.load();
+#define YW_CURL_BIND(name) ok = ok && library.bind(c.name, "curl_" #name);
+    YW_CURL_FUNCTIONS(YW_CURL_BIND)
+#undef YW_CURL_BIND
+    if (!ok)
+      c.error = "web requests unavailable: " + library.error();
+    else if (c.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+      c.error = "web requests unavailable: curl did not initialise";
+    if (!c.error.empty()) log::error(c.error);
+    return c;
+  }();
+  return api;
+}
 
 // One transfer, owned by the worker from submission to completion. The request
 // pointer only rides along: the worker never reads or writes the request.
@@ -51,34 +84,38 @@ NetError classify(CURLcode code) {
   }
 }
 
-void configure(Transfer& t) {
+// False when curl cannot limit the schemes (a libcurl older than 7.85 was
+// found at run time): such a transfer is not made.
+bool configure(Transfer& t) {
+  const Curl& c = curl();
   CURL* e = t.easy;
-  curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
+  c.easy_setopt(e, CURLOPT_URL, t.url.c_str());
   // A web server must never be able to point us at local files.
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, t.options.maxRedirects > 0 ? 1L : 0L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, long(std::max(0, t.options.maxRedirects)));
+  const bool limited = c.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file") == CURLE_OK &&
+                       c.easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK;
+  c.easy_setopt(e, CURLOPT_FOLLOWLOCATION, t.options.maxRedirects > 0 ? 1L : 0L);
+  c.easy_setopt(e, CURLOPT_MAXREDIRS, long(std::max(0, t.options.maxRedirects)));
   const long timeoutMs = long(std::max(0.001, t.options.timeoutSeconds) * 1000.0);
-  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs);
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);  // signals and threads do not mix
-  curl_easy_setopt(e, CURLOPT_USERAGENT, "yardworks");
-  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &appendBody);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-  curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+  c.easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs);
+  c.easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+  c.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);  // signals and threads do not mix
+  c.easy_setopt(e, CURLOPT_USERAGENT, "yardworks");
+  c.easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+  c.easy_setopt(e, CURLOPT_WRITEFUNCTION, &appendBody);
+  c.easy_setopt(e, CURLOPT_WRITEDATA, &t);
+  c.easy_setopt(e, CURLOPT_PRIVATE, &t);
+  return limited;
 }
 
 WebResult resultOf(Transfer& t, CURLcode code) {
   WebResult r;
   r.error = classify(code);
   if (r.error != NetError::None) {
-    r.errorText = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code);
+    r.errorText = t.errorBuffer[0] ? t.errorBuffer : curl().easy_strerror(code);
     return r;
   }
   long status = 0;
-  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+  curl().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
   r.status = status;
   r.body = std::move(t.body);
   return r;
@@ -90,71 +127,107 @@ struct NetService::Worker {
   std::mutex mutex;
   std::vector<std::unique_ptr<Transfer>> inbox;  // guarded by mutex
   std::vector<Finished> outbox;                  // guarded by mutex
+  std::string unavailable;                       // guarded by mutex: why no transfer can be made
   std::atomic<bool> hasFinished{false};
   std::atomic<bool> stop{false};
 
-  CURLM* multi = nullptr;
+  // Made by the worker once curl is loaded; null before, and for good when it
+  // cannot be. With `stop` sequentially consistent: the destructor stores stop
+  // and reads multi, the worker stores multi and reads stop, so one of the two
+  // sees the other and the worker is never left waiting.
+  std::atomic<CURLM*> multi{nullptr};
   std::thread thread;
   std::vector<std::unique_ptr<Transfer>> active;  // worker thread only while it runs
   std::vector<Finished> delivering;              // main thread only
 
   void run() {
+    // Opening curl takes some milliseconds: the worker does it, not the frame
+    // that made the first request.
+    CURLM* m = curl().available() ? curl().multi_init() : nullptr;
+    if (!m) {
+      std::lock_guard lock(mutex);
+      unavailable = curl().available() ? "curl did not start a transfer list" : curl().error;
+      for (auto& t : inbox) failLocked(std::move(t->request), unavailable);
+      inbox.clear();
+      return;
+    }
+    multi.store(m);
     std::vector<std::unique_ptr<Transfer>> incoming;
-    while (!stop.load(std::memory_order_acquire)) {
+    while (!stop.load()) {
       {
         std::lock_guard lock(mutex);
         incoming.swap(inbox);
       }
       for (auto& t : incoming) {
-        t->easy = curl_easy_init();
-        configure(*t);
-        curl_multi_add_handle(multi, t->easy);
+        t->easy = curl().easy_init();
+        if (!t->easy || !configure(*t)) {
+          const char* why = t->easy ? "this libcurl cannot limit the URL schemes (7.85 or later is needed)"
+                                    : "curl could not start a transfer";
+          if (t->easy) curl().easy_cleanup(t->easy);
+          std::lock_guard lock(mutex);
+          failLocked(std::move(t->request), why);
+          continue;
+        }
+        curl().multi_add_handle(m, t->easy);
         active.push_back(std::move(t));
       }
       incoming.clear();
 
       int running = 0;
-      curl_multi_perform(multi, &running);
+      curl().multi_perform(m, &running);
       int left = 0;
-      while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+      while (CURLMsg* msg = curl().multi_info_read(m, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         CURL* easy = msg->easy_handle;
         const CURLcode code = msg->data.result;  // msg dies with the handle's removal
         auto it = std::find_if(active.begin(), active.end(), [easy](auto& t) { return t->easy == easy; });
         if (it == active.end()) continue;
         Finished f{std::move((*it)->request), resultOf(**it, code)};
-        curl_multi_remove_handle(multi, easy);
-        curl_easy_cleanup(easy);
+        curl().multi_remove_handle(m, easy);
+        curl().easy_cleanup(easy);
         active.erase(it);
         std::lock_guard lock(mutex);
         outbox.push_back(std::move(f));
         hasFinished.store(true, std::memory_order_release);
       }
-      curl_multi_poll(multi, nullptr, 0, 500, nullptr);
+      curl().multi_poll(m, nullptr, 0, 500, nullptr);
     }
+  }
+
+  // Any thread, mutex held: the request fails on the next beginFrame, like
+  // any failed transfer.
+  void failLocked(std::shared_ptr<WebRequest> request, const std::string& why) {
+    WebResult failed;
+    failed.error = NetError::Transfer;
+    failed.errorText = why;
+    outbox.push_back({std::move(request), std::move(failed)});
+    hasFinished.store(true, std::memory_order_release);
+  }
+
+  // Main thread. Before the worker has made its transfer list it looks at the
+  // inbox (and the stop flag) anyway, so there is no one to wake yet.
+  void wake() {
+    if (CURLM* m = multi.load()) curl().multi_wakeup(m);
   }
 };
 
-NetService::NetService() : worker_(std::make_unique<Worker>()) {
-  static std::once_flag curlInit;
-  std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  worker_->multi = curl_multi_init();
-}
+NetService::NetService() : worker_(std::make_unique<Worker>()) {}
 
 NetService::~NetService() {
   Worker& w = *worker_;
   if (w.thread.joinable()) {
-    w.stop.store(true, std::memory_order_release);
-    curl_multi_wakeup(w.multi);
+    w.stop.store(true);
+    w.wake();
     w.thread.join();
   }
   // The worker is gone: what it left behind is ours now.
+  CURLM* m = w.multi.load();
   for (auto& t : w.active) {
-    curl_multi_remove_handle(w.multi, t->easy);
-    curl_easy_cleanup(t->easy);
+    curl().multi_remove_handle(m, t->easy);
+    curl().easy_cleanup(t->easy);
     t->easy = nullptr;
   }
-  curl_multi_cleanup(w.multi);
+  if (m) curl().multi_cleanup(m);
   for (auto& f : w.outbox) f.request->complete(std::move(f.result), false);
   WebResult aborted;
   aborted.error = NetError::Aborted;
@@ -166,18 +239,22 @@ NetService::~NetService() {
 
 void NetService::submit(std::shared_ptr<WebRequest> request) {
   if (LocalService::isLocalUrl(request->url())) return submitLocal(std::move(request));
+  Worker& w = *worker_;
+  ++pending_;
   auto t = std::make_unique<Transfer>();
   t->url = request->url();
   t->options = request->options();
   t->request = std::move(request);
-  Worker& w = *worker_;
   {
     std::lock_guard lock(w.mutex);
+    if (!w.unavailable.empty()) {
+      w.failLocked(std::move(t->request), w.unavailable);
+      return;
+    }
     w.inbox.push_back(std::move(t));
   }
-  ++pending_;
   if (!w.thread.joinable()) w.thread = std::thread([&w] { w.run(); });
-  curl_multi_wakeup(w.multi);
+  w.wake();
 }
 
 void NetService::submitLocal(std::shared_ptr<WebRequest> request) {

@@ -4,7 +4,9 @@
 // until beginFrame hands them to their requests on the main thread. Requests
 // for a local service (local_service.h) never reach the worker: they wait on
 // the main thread until their latency has passed on the unscaled clock.
-// WebRequest::get adds this subsystem to the engine on first use.
+// WebRequest::get adds this subsystem to the engine on first use; its worker
+// then loads libcurl, off the main thread. Without curl every request
+// completes with Transfer and the reason (logged once).
 #include <memory>
 #include <vector>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The operator-input step shared by the tracked machines (excavator and
-// bulldozer). On-screen lever handlers (called by a mission manager once per
-// frame while held), keys, gamepad and six hot keys all write one InputEvents
-// record; every physics step the controller consumes it: joints at fixed
+// bulldozer). On-screen lever handlers (called from their button's onHeld,
+// once per frame while held), keys, gamepad and six hot keys all write one
+// InputEvents record; every physics step the controller consumes it: joints at fixed
 // rates within the rig's limits (per second: swing 30, arm 30, boom 18,
 // bucket 45 degrees; 18 degrees of turn per unit of track difference), cab
 // controls deflected, record cleared.
@@ -48,7 +48,8 @@ class MachineControllerBase : public Component {
   LeverAngles rightTravelLeverAngles;
   LeverAngles leftTravelLeverAngles;
 
-  // On-screen lever buttons, called once per frame while held. A call acts in
+  // On-screen lever buttons, called from the button's onHeld (once per frame
+  // while held). A call acts in
   // every physics step of the frame that follows it (once per step, however
   // many calls came in), so a held button moves a joint as fast as its key at
   // any frame rate. Keys and gamepad win over a button on the same channel.

@@ -118,14 +118,6 @@ void YardworksExcavatorManager::inspect(FieldSink& f) {
   f.field("truckPlaced", truckPlaced);
   f.field("nowSetTruckTile", nowSetTruckTile);
   f.field("tutCount", tutCount);
-  f.field("swingExcaLeft", swingExcaLeft);
-  f.field("swingExcaRight", swingExcaRight);
-  f.field("swingBoomUp", swingBoomUp);
-  f.field("swingBoomDown", swingBoomDown);
-  f.field("swingArmUp", swingArmUp);
-  f.field("swingArmDown", swingArmDown);
-  f.field("swingBucketUp", swingBucketUp);
-  f.field("swingBucketDown", swingBucketDown);
 }
 
 void YardworksExcavatorManager::onDestroy() {
@@ -445,29 +437,6 @@ void YardworksExcavatorManager::SetCam() {
   if (refSet(sceneManager, *this, kName, "sceneManager", "the vehicle-mounted view")) sceneManager->vehicleMountedView();
 }
 
-// ---- per frame
-
-void YardworksExcavatorManager::onUpdate() {
-  const bool anyHeld = swingExcaRight || swingExcaLeft || swingBoomUp || swingBoomDown || swingArmUp ||
-                       swingArmDown || swingBucketUp || swingBucketDown;
-  if (!anyHeld) return;
-  if (!excavat_Instance) {
-    refSet(excavat_Instance, *this, kName, "excavat_Instance", "the lever buttons");
-    swingExcaRight = swingExcaLeft = swingBoomUp = swingBoomDown = false;
-    swingArmUp = swingArmDown = swingBucketUp = swingBucketDown = false;
-    return;
-  }
-  ExcavatorController& e = *excavat_Instance;
-  if (swingExcaRight) e.RotateRight();
-  if (swingExcaLeft) e.RotateLeft();
-  if (swingBoomUp) e.ArmUp();
-  if (swingBoomDown) e.ArmDown();
-  if (swingArmUp) e.ElbowUp();
-  if (swingArmDown) e.ElbowDown();
-  if (swingBucketUp) e.BucketUp();
-  if (swingBucketDown) e.BucketDown();
-}
-
 // ---- lever buttons
 
 void YardworksExcavatorManager::leverSound(bool on) {
@@ -481,6 +450,16 @@ void YardworksExcavatorManager::leverSound(bool on) {
   }
 }
 
+// Reported once per press: the held calls that follow skip quietly.
+void YardworksExcavatorManager::leverDown(bool sound) {
+  if (sound) leverSound(true);
+  refSet(excavat_Instance, *this, kName, "excavat_Instance", "the lever buttons");
+}
+
+void YardworksExcavatorManager::leverHeld(void (ExcavatorController::*move)()) {
+  if (excavat_Instance) (excavat_Instance->*move)();
+}
+
 bool YardworksExcavatorManager::tutorialRunning() const { return key(K::TutorialSet) == 0; }
 
 // Either key, whatever the mode: the hand's steps are harmless elsewhere.
@@ -488,26 +467,18 @@ bool YardworksExcavatorManager::tutorialLevel() const {
   return key(K::ExcavatorLevel) == 1 || key(K::ManualLevel) == 1;
 }
 
-void YardworksExcavatorManager::ArmUp() {
-  swingBoomUp = true;
-  leverSound(true);
-}
+void YardworksExcavatorManager::ArmUp() { leverDown(true); }
 
 void YardworksExcavatorManager::ArmUpStop() {
-  swingBoomUp = false;
   leverSound(false);
   if (!tutorialRunning() || !tutorialLevel()) return;
   hand({420, -150});
   ++tutCount;
 }
 
-void YardworksExcavatorManager::ArmDown() {
-  swingBoomDown = true;
-  leverSound(true);
-}
+void YardworksExcavatorManager::ArmDown() { leverDown(true); }
 
 void YardworksExcavatorManager::ArmDownStop() {
-  swingBoomDown = false;
   leverSound(false);
   if (!tutorialRunning()) return;
   handles(true, true, false, false);
@@ -515,26 +486,18 @@ void YardworksExcavatorManager::ArmDownStop() {
   ++tutCount;
 }
 
-void YardworksExcavatorManager::ElbowUp() {
-  swingArmUp = true;
-  leverSound(true);
-}
+void YardworksExcavatorManager::ElbowUp() { leverDown(true); }
 
 void YardworksExcavatorManager::ElbowUpStop() {
-  swingArmUp = false;
   leverSound(false);
   if (!tutorialRunning() || !tutorialLevel()) return;
   hand({600, -150});
   ++tutCount;
 }
 
-void YardworksExcavatorManager::ElbowDown() {
-  swingArmDown = true;
-  leverSound(true);
-}
+void YardworksExcavatorManager::ElbowDown() { leverDown(true); }
 
 void YardworksExcavatorManager::ElbowDownStop() {
-  swingArmDown = false;
   leverSound(false);
   if (!tutorialRunning()) return;
   handles(true, true, true, false);
@@ -542,26 +505,18 @@ void YardworksExcavatorManager::ElbowDownStop() {
   ++tutCount;
 }
 
-void YardworksExcavatorManager::BucketUp() {
-  swingBucketUp = true;
-  leverSound(true);
-}
+void YardworksExcavatorManager::BucketUp() { leverDown(true); }
 
 void YardworksExcavatorManager::BucketUpStop() {
-  swingBucketUp = false;
   leverSound(false);
   if (!tutorialRunning()) return;
   hand({800, -150});
   ++tutCount;
 }
 
-void YardworksExcavatorManager::BucketDown() {
-  swingBucketDown = true;
-  leverSound(true);
-}
+void YardworksExcavatorManager::BucketDown() { leverDown(true); }
 
 void YardworksExcavatorManager::BucketDownStop() {
-  swingBucketDown = false;
   leverSound(false);
   if (!tutorialRunning()) return;
   handles(true, true, true, true);
@@ -569,19 +524,17 @@ void YardworksExcavatorManager::BucketDownStop() {
   ++tutCount;
 }
 
-void YardworksExcavatorManager::RotateLeft() { swingExcaLeft = true; }
+void YardworksExcavatorManager::RotateLeft() { leverDown(false); }
 
 void YardworksExcavatorManager::RotateLeftStop() {
-  swingExcaLeft = false;
   if (!tutorialRunning() || !tutorialLevel()) return;
   hand({-540, -160});
   ++tutCount;
 }
 
-void YardworksExcavatorManager::RotateRight() { swingExcaRight = true; }
+void YardworksExcavatorManager::RotateRight() { leverDown(false); }
 
 void YardworksExcavatorManager::RotateRightStop() {
-  swingExcaRight = false;
   if (!tutorialRunning() || !tutorialLevel() || tutCount < 6) return;
   if (refSet(handTut, *this, kName, "handTut", "hiding the tutorial hand")) handTut->gameObject().setActive(false);
   prefs().setInt(K::TutorialSet, 1);

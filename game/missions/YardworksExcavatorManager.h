@@ -120,7 +120,9 @@ class YardworksExcavatorManager : public Component, public MissionHost::Excavato
   void DelayInComplete();
   void UnloadButton();
 
-  // ---- lever buttons, pressed and released
+  // ---- lever buttons. Pressed and released: the lever sound and the
+  // tutorial's steps. While held (the button's onHeld, once per frame):
+  // leverHeld with the controller handler the button moves.
   void ArmUp();
   void ArmUpStop();
   void ArmDown();
@@ -137,6 +139,7 @@ class YardworksExcavatorManager : public Component, public MissionHost::Excavato
   void RotateLeftStop();
   void RotateRight();
   void RotateRightStop();
+  void leverHeld(void (ExcavatorController::*move)());
 
   // ---- read-outs for tests and tools
   bool completing() const { return isCompleted; }
@@ -144,7 +147,6 @@ class YardworksExcavatorManager : public Component, public MissionHost::Excavato
   int tutorialSteps() const { return tutCount; }
 
   void onStart() override;
-  void onUpdate() override;
   void onDestroy() override;
   // The level state and flags, for the developer inspector.
   void inspect(FieldSink& fields) override;
@@ -173,17 +175,10 @@ class YardworksExcavatorManager : public Component, public MissionHost::Excavato
   void hand(Vec2 at);
   void handles(bool boom, bool arm, bool bucket, bool swing);
   void leverSound(bool on);
+  void leverDown(bool sound);
   bool tutorialRunning() const;
   bool tutorialLevel() const;
 
-  bool swingExcaRight = false;
-  bool swingExcaLeft = false;
-  bool swingBoomUp = false;
-  bool swingBoomDown = false;
-  bool swingArmUp = false;
-  bool swingArmDown = false;
-  bool swingBucketUp = false;
-  bool swingBucketDown = false;
   int tutCount = 0;
   bool justForUnload = false;
   bool isCompleted = false;

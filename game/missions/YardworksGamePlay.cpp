@@ -299,10 +299,6 @@ void YardworksGamePlay::inspect(FieldSink& f) {
   f.field("setConstraints", setConstraints);
   f.field("truckPlaced", truckPlaced);
   f.field("countToChange", countToChange);
-  f.field("swingArmUpBD", swingArmUpBD);
-  f.field("swingArmDownBD", swingArmDownBD);
-  f.field("swingBucketUpBD", swingBucketUpBD);
-  f.field("swingBucketDownBD", swingBucketDownBD);
 }
 
 void YardworksGamePlay::onDestroy() {
@@ -588,17 +584,6 @@ void YardworksGamePlay::onUpdate() {
     if (GameObject* place = GameObject::findWithTag("TruckPlace"))
       arrow->lookAt(place->transform().position(), math::up());
   }
-  const bool anyHeld = swingArmUpBD || swingArmDownBD || swingBucketUpBD || swingBucketDownBD;
-  if (!anyHeld) return;
-  if (!bulldozer_Instance) {
-    refSet(bulldozer_Instance, *this, kName, "bulldozer_Instance", "the bulldozer buttons");
-    swingArmUpBD = swingArmDownBD = swingBucketUpBD = swingBucketDownBD = false;
-    return;
-  }
-  if (swingArmUpBD) bulldozer_Instance->ArmUp();
-  if (swingArmDownBD) bulldozer_Instance->ArmDown();
-  if (swingBucketUpBD) bulldozer_Instance->BucketUp();
-  if (swingBucketDownBD) bulldozer_Instance->BucketDown();
 }
 
 // ---- mission end
@@ -724,13 +709,20 @@ void YardworksGamePlay::LiftDownStop() {
   if (refSet(fork_Instance, *this, kName, "fork_Instance", "stopping the lift")) fork_Instance->moveDown = false;
 }
 
-void YardworksGamePlay::ArmUpBD() { swingArmUpBD = true; }
-void YardworksGamePlay::ArmUpStopBD() { swingArmUpBD = false; }
-void YardworksGamePlay::ArmDownBD() { swingArmDownBD = true; }
-void YardworksGamePlay::ArmDownStopBD() { swingArmDownBD = false; }
-void YardworksGamePlay::BucketUpBD() { swingBucketUpBD = true; }
-void YardworksGamePlay::BucketUpStopBD() { swingBucketUpBD = false; }
-void YardworksGamePlay::BucketDownBD() { swingBucketDownBD = true; }
-void YardworksGamePlay::BucketDownStopBD() { swingBucketDownBD = false; }
+void YardworksGamePlay::bulldozerLever(void (BulldozerControl::*move)()) {
+  if (bulldozer_Instance) {
+    (bulldozer_Instance->*move)();
+    bulldozerMissingReported_ = false;
+  } else if (!bulldozerMissingReported_) {
+    // Reported once, not on every frame of a hold.
+    refSet(bulldozer_Instance, *this, kName, "bulldozer_Instance", "the bulldozer buttons");
+    bulldozerMissingReported_ = true;
+  }
+}
+
+void YardworksGamePlay::ArmUpBD() { bulldozerLever(&BulldozerControl::ArmUp); }
+void YardworksGamePlay::ArmDownBD() { bulldozerLever(&BulldozerControl::ArmDown); }
+void YardworksGamePlay::BucketUpBD() { bulldozerLever(&BulldozerControl::BucketUp); }
+void YardworksGamePlay::BucketDownBD() { bulldozerLever(&BulldozerControl::BucketDown); }
 
 }  // namespace yw

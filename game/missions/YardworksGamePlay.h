@@ -118,14 +118,12 @@ class YardworksGamePlay : public Component, public MissionHost::Construction, pu
   void LiftUpStop();
   void LiftDown();
   void LiftDownStop();
+  // The bulldozer's lever buttons, called from their onHeld (once per frame
+  // while held), as the excavator's are.
   void ArmUpBD();
-  void ArmUpStopBD();
   void ArmDownBD();
-  void ArmDownStopBD();
   void BucketUpBD();
-  void BucketUpStopBD();
   void BucketDownBD();
-  void BucketDownStopBD();
 
   // ---- read-outs for tests and tools
   bool completing() const { return isCompleted; }
@@ -141,6 +139,7 @@ class YardworksGamePlay : public Component, public MissionHost::Construction, pu
  private:
   void MissionCompleteWait();
   Routine TruckUnloading(float time);
+  void bulldozerLever(void (BulldozerControl::*move)());
 
   // Start-up.
   void runLevel(int level);
@@ -169,10 +168,7 @@ class YardworksGamePlay : public Component, public MissionHost::Construction, pu
   bool placeAt(GameObject* obj, const char* field, GameObject* from, const char* fromField);
 
   int countToChange = 0;
-  bool swingArmUpBD = false;
-  bool swingArmDownBD = false;
-  bool swingBucketUpBD = false;
-  bool swingBucketDownBD = false;
+  bool bulldozerMissingReported_ = false;
   Vec3 forkLifterPos{0, 0, 0};
   bool isCompleted = false;
   bool justForUnload = false;

@@ -12,7 +12,12 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 #include "game/machines/ExcavatorController.h"
 
 using namespace yw;
@@ -198,28 +203,26 @@ TEST_F(ControllerTest, SeveralHandlerCallsBetweenStepsActOnce) {
   EXPECT_EQ(rig->armAngle(), once);
 }
 
-// Presses a lever button every frame, as the mission managers do while it is held.
-struct ButtonHolder : Component {
-  ExcavatorController* ctl = nullptr;
-  bool held = false;
-  void onUpdate() override {
-    if (held) ctl->ArmUp();
-  }
-};
-
+// An on-screen lever button wired as the game's are: its onHeld calls the
+// handler, once per frame while a pointer holds it.
 TEST_F(ControllerTest, AHeldButtonMovesItsJointLikeItsKeyAtAnyFrameRate) {
-  auto* holder = machine->addComponent<ButtonHolder>();
-  holder->ctl = ctl;
+  engine.addSubsystem(RenderSystem::createNull(1280, 720));
+  UISystem::install(engine);
+  GameObject* canvas = GameObject::create("Canvas");
+  canvas->addComponent<Canvas>();
+  GameObject* lever = GameObject::create("BoomUp", &canvas->transform());
+  lever->addComponent<RectTransform>()->sizeDelta = {300, 150};
+  lever->addComponent<Image>();
+  lever->addComponent<Button>()->onHeld.addListener([this] { ctl->ArmUp(); });
+  const Vec2 centre{640, 360};
   const float oneStep = 0.36f;  // boom degrees per physics step
   for (const int fps : {30, 60, 144}) {
     SCOPED_TRACE(fps);
     const float dt = 1.0f / float(fps);
     // One second held, then a quarter second to let go.
     rig->setBoomAngle(0);
-    holder->held = true;
-    engine.run(fps, dt);
-    holder->held = false;
-    engine.run(fps / 4, dt);
+    play(InputScript().pointerPress(0, 0, centre).pointerRelease(fps, 0));
+    engine.run(fps + fps / 4, dt);
     const float byButton = rig->boomAngle();
 
     rig->setBoomAngle(0);
