@@ -327,6 +327,7 @@ void buildMissionScene(Scene&) {
   parts.chat = briefingPanel(canvas);
   parts.ui = buildInGameUI(canvas);
   const InGameUI& ui = parts.ui;
+  ui.manager->briefing = parts.chat.chatting;
   GameObject* timerBox = &ui.timer->timerText->gameObject().transform().parent()->gameObject();
   GameObject* pauseBtn = GameObject::find("PauseButton");
   parts.timerBox = timerBox;

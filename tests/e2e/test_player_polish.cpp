@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "app/level_keys.h"
+#include "autopilot/level_id.h"
 #include "content/scene_registry.h"
 
 #include "engine/core/log.h"
@@ -81,6 +83,29 @@ TEST_F(PlayerPolish, EscapeTogglesThePauseAndTheSettingsOpenedFromIt) {
   run(3);
   EXPECT_FALSE(shown("PausePanel"));
   EXPECT_EQ(time::timeScale(), 1);
+}
+
+// Excavator levels keep the pause button up while their briefing shows; Esc
+// still waits for the briefing to close.
+TEST_F(PlayerPolish, EscapeWaitsForTheBriefingOfAnExcavatorLevel) {
+  app::writeLevelKeys(*autopilot::LevelId::parse("A1"), false);
+  game.engine.loadSceneNow(yw::SceneIds::GamePlay.name);
+  run(60);
+  ASSERT_TRUE(shown("Chatting"));
+  ASSERT_TRUE(shown("PauseButton"));
+  play("0 key hold 1 escape\n");
+  run(3);
+  EXPECT_FALSE(shown("PausePanel"));
+  EXPECT_EQ(time::timeScale(), 1);
+
+  run(200);  // the continue button shows once the line is typed
+  play("0 ui click ContinueButton\n+3 key hold 1 escape\n");
+  run(6);
+  EXPECT_FALSE(shown("Chatting"));
+  EXPECT_TRUE(shown("PausePanel"));
+  play("0 key hold 1 escape\n");
+  run(3);
+  EXPECT_FALSE(shown("PausePanel"));
 }
 
 TEST_F(PlayerPolish, MenuEscapeGoesBackAPanelThenAsksBeforeQuitting) {
