@@ -323,6 +323,9 @@ void buildMissionScene(Scene&) {
   canvasObj->addComponent<Canvas>();
   Transform* canvas = &canvasObj->transform();
   parts.canvas = canvas;
+  GameObject* controls = uiObject("MachineControls", canvas, {0, 0}, {0, 0});
+  controls->getComponent<RectTransform>()->stretchToParent();
+  parts.controls = &controls->transform();
   // Under the in-level UI, so the result and pause panels cover an open briefing.
   parts.chat = briefingPanel(canvas);
   parts.ui = buildInGameUI(canvas);
