@@ -5,7 +5,7 @@
 //   ExcavatLevels         the excavator, the dump truck, the low-loader, the
 //                         level objects A0..A9, M0..M9 (content/levels/<ID>.json),
 //                         their start markers
-//   Canvas/ExcavatControl ExcavatorUI (lever handles with their buttons, HandTut),
+//   Canvas/MachineControls/ExcavatControl ExcavatorUI (lever handles with their buttons, HandTut),
 //                         ControlUI (driving controls), DumpUI (UnloadButton),
 //                         LvlTextBG, InfoText, MissionCompletePanel, MissionFailPanel
 //
@@ -295,7 +295,7 @@ void buildExcavatorGroup(MissionSceneParts& parts) {
   GameObject* managerObj = GameObject::create("ExcavatGameManager");
   auto* ex = managerObj->addComponent<YardworksExcavatorManager>();
   parts.excavatGameManager = managerObj;
-  GameObject* control = uiObject("ExcavatControl", parts.canvas, {0, 0}, {0, 0});
+  GameObject* control = uiObject("ExcavatControl", parts.controls, {0, 0}, {0, 0});
   control->getComponent<RectTransform>()->stretchToParent();
   parts.excavatControl = control;
   Transform* c = &control->transform();
@@ -321,7 +321,8 @@ void buildExcavatorGroup(MissionSceneParts& parts) {
   caption(&dumpHand->transform(), "^", 60, Color::rgb(40, 30, 20));
   dumpUI->setActive(false);
   ex->dumpUI = dumpUI;
-  ex->lvlTextBG = uiImage("LvlTextBG", c, {-700, 355}, {380, 80}, Color::rgb(20, 20, 20, 170));
+  // Top centre: the level timer holds the top left until the briefing closes.
+  ex->lvlTextBG = uiImage("LvlTextBG", c, {0, 355}, {380, 80}, Color::rgb(20, 20, 20, 170));
   GameObject* lvl = uiObject("LvlText", &ex->lvlTextBG->transform(), {0, 0}, {360, 70});
   ex->lvlText = lvl->addComponent<Text>();
   ex->lvlText->fontSize = 44;

@@ -323,10 +323,14 @@ void buildMissionScene(Scene&) {
   canvasObj->addComponent<Canvas>();
   Transform* canvas = &canvasObj->transform();
   parts.canvas = canvas;
+  GameObject* controls = uiObject("MachineControls", canvas, {0, 0}, {0, 0});
+  controls->getComponent<RectTransform>()->stretchToParent();
+  parts.controls = &controls->transform();
   // Under the in-level UI, so the result and pause panels cover an open briefing.
   parts.chat = briefingPanel(canvas);
   parts.ui = buildInGameUI(canvas);
   const InGameUI& ui = parts.ui;
+  ui.manager->briefing = parts.chat.chatting;
   GameObject* timerBox = &ui.timer->timerText->gameObject().transform().parent()->gameObject();
   GameObject* pauseBtn = GameObject::find("PauseButton");
   parts.timerBox = timerBox;

@@ -12,9 +12,9 @@
 //                           Level_A0..M9 (see content/excavator_group.cpp)
 //   Model_Bulldozer_New     hidden
 //   Main Camera             chase camera; its child Arrow points at the truck place
-//   Canvas                  InGameUI (timer, pause, panels), Chatting (briefing),
-//                           CoinCounter, ForkControl (DriveControls, ForkLiftHandles,
-//                           ForkLifterUI), ExcavatControl
+//   Canvas                  MachineControls (ExcavatControl), Chatting (briefing),
+//                           InGameUI (timer, pause, panels), CoinCounter, ForkControl
+//                           (DriveControls, ForkLiftHandles, ForkLifterUI)
 //
 // Level objects come from content/levels/ (one file per level object; levels
 // that share a yard share a file). A file that fails its checks stops the

@@ -41,6 +41,7 @@ struct CoinCounter {
 struct MissionSceneParts {
   // Shared by both groups.
   yw::Transform* canvas = nullptr;
+  yw::Transform* controls = nullptr;  // under the briefing: machine controls never cover it
   InGameUI ui;
   BriefingPanel chat;
   CoinCounter coins;

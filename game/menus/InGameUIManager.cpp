@@ -48,6 +48,8 @@ void InGameUIManager::TogglePause() {
   }
   if ((completePanel && completePanel->activeInHierarchy()) || (failPanel && failPanel->activeInHierarchy())) return;
   if (pauseButton && !pauseButton->activeInHierarchy()) return;
+  // Excavator levels keep the pause button up during their briefing.
+  if (briefing && briefing->activeInHierarchy()) return;
   PauseButton();
 }
 

@@ -41,6 +41,7 @@ class InGameUIManager : public Component, public ForkSoundSource {
   Transform* target = nullptr;  // the vehicle moved by the last revive
   GameObject* parkingimg = nullptr;
   GameObject* pauseButton = nullptr;  // the on-screen "II"; Esc pauses only while it shows
+  GameObject* briefing = nullptr;     // the briefing panel; Esc leaves it alone while it shows
 
   // Button handlers.
   void ClickSound();
@@ -51,8 +52,8 @@ class InGameUIManager : public Component, public ForkSoundSource {
   void TutorialSetup();
 
   // Esc or the gamepad's Start: opens the pause panel, or closes whatever
-  // the pause panel opened and then the panel itself. A result panel on
-  // screen, or the pause button hidden (a briefing), leaves Esc alone.
+  // the pause panel opened and then the panel itself. A result panel or a
+  // briefing on screen, or the pause button hidden, leaves Esc alone.
   void TogglePause();
   // The settings screen opened from the pause panel: Esc goes back in it first.
   SettingsMenu* settings = nullptr;

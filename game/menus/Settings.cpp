@@ -34,10 +34,12 @@ constexpr std::array<Action, 31> kActions{{
     {"pause", "Pause / back", "escape"},
     {"swing_right", "Swing right", "h"},
     {"swing_left", "Swing left", "f"},
-    {"arm_in", "Arm in", "t"},
-    {"arm_out", "Arm out", "g"},
-    {"boom_up", "Boom up", "i"},
-    {"boom_down", "Boom down", "k"},
+    // T opens the arm and I lowers the boom (the stick pushed forward), as the
+    // on-screen "Arm out" and "Boom down" do.
+    {"arm_in", "Arm in", "g"},
+    {"arm_out", "Arm out", "t"},
+    {"boom_up", "Boom up", "k"},
+    {"boom_down", "Boom down", "i"},
     {"bucket_curl", "Bucket curl", "l"},
     {"bucket_dump", "Bucket dump", "j"},
     {"track_right_fwd", "Right track forward", "u"},

@@ -7,7 +7,10 @@
 
 #include <string>
 
+#include "app/level_keys.h"
+#include "autopilot/level_id.h"
 #include "content/scene_registry.h"
+
 #include "engine/core/log.h"
 #include "engine/core/settings_store.h"
 #include "engine/input/input.h"
@@ -16,6 +19,8 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/text.h"
+#include "game/machines/Excavator.h"
+#include "game/machines/ExcavatorController.h"
 #include "game/menus/InGameUIManager.h"
 #include "game/core/ProgressKeys.h"
 #include "game/menus/Settings.h"
@@ -80,6 +85,29 @@ TEST_F(PlayerPolish, EscapeTogglesThePauseAndTheSettingsOpenedFromIt) {
   EXPECT_EQ(time::timeScale(), 1);
 }
 
+// Excavator levels keep the pause button up while their briefing shows; Esc
+// still waits for the briefing to close.
+TEST_F(PlayerPolish, EscapeWaitsForTheBriefingOfAnExcavatorLevel) {
+  app::writeLevelKeys(*autopilot::LevelId::parse("A1"), false);
+  game.engine.loadSceneNow(yw::SceneIds::GamePlay.name);
+  run(60);
+  ASSERT_TRUE(shown("Chatting"));
+  ASSERT_TRUE(shown("PauseButton"));
+  play("0 key hold 1 escape\n");
+  run(3);
+  EXPECT_FALSE(shown("PausePanel"));
+  EXPECT_EQ(time::timeScale(), 1);
+
+  run(200);  // the continue button shows once the line is typed
+  play("0 ui click ContinueButton\n+3 key hold 1 escape\n");
+  run(6);
+  EXPECT_FALSE(shown("Chatting"));
+  EXPECT_TRUE(shown("PausePanel"));
+  play("0 key hold 1 escape\n");
+  run(3);
+  EXPECT_FALSE(shown("PausePanel"));
+}
+
 TEST_F(PlayerPolish, MenuEscapeGoesBackAPanelThenAsksBeforeQuitting) {
   game.engine.loadSceneNow(yw::SceneIds::Menu.name);
   play("2 ui click Play\n+3 key hold 1 escape\n+3 key hold 1 escape\n");
@@ -125,23 +153,47 @@ TEST_F(PlayerPolish, ARemapConflictIsShownAndSwappedNotOverwritten) {
   play("2 ui click Settings\n+2 ui click SettingsControls\n+2 ui click SettingsKeyboom_up\n+2 key hold 1 t\n");
   run(12);
   auto* menu = GameObject::find("SettingsPanel")->getComponent<SettingsMenu>();
-  const int boomUp = 16, armIn = 14;  // positions in the action table
+  const int boomUp = 16, armOut = 15;  // positions in the action table
   ASSERT_STREQ(Settings::keyActions()[boomUp].id, "boom_up");
-  ASSERT_STREQ(Settings::keyActions()[armIn].id, "arm_in");
+  ASSERT_STREQ(Settings::keyActions()[armOut].id, "arm_out");
   EXPECT_TRUE(shown("ConflictRow"));
-  EXPECT_EQ(text("Prompt"), "T is already used by Arm in. Swap the two keys?");
-  EXPECT_EQ(menu->values().keys[boomUp], input::keyCode("i"));  // nothing changed yet
+  EXPECT_EQ(text("Prompt"), "T is already used by Arm out. Swap the two keys?");
+  EXPECT_EQ(menu->values().keys[boomUp], input::keyCode("k"));  // nothing changed yet
 
   play("0 ui click SettingsSwap\n");
   run(3);
   EXPECT_EQ(menu->values().keys[boomUp], input::keyCode("t"));
-  EXPECT_EQ(menu->values().keys[armIn], input::keyCode("i"));
+  EXPECT_EQ(menu->values().keys[armOut], input::keyCode("k"));
   EXPECT_EQ(prefs().getString("settings.key.boom_up"), "t");
   // The machines read the action's own key name and get the new key.
   play("0 key down t\n");
   run(2);
-  EXPECT_TRUE(input::getKey("i"));
+  EXPECT_TRUE(input::getKey("k"));
   EXPECT_FALSE(input::getKey("t"));
+}
+
+// The settings screen names each excavator key by what it does: held from the
+// rest pose, its default key moves the joint as the lever of that name does.
+TEST_F(PlayerPolish, ExcavatorKeysDoWhatTheirNamesSay) {
+  struct Case {
+    const char* action;
+    float (Excavator::*angle)() const;
+  };
+  const Case cases[] = {{"boom_up", &Excavator::boomAngle},
+                        {"arm_out", &Excavator::armAngle},
+                        {"bucket_curl", &Excavator::bucketAngle},
+                        {"swing_right", &Excavator::swingAngle}};
+  for (const Case& c : cases) {
+    game.engine.loadSceneNow(yw::SceneIds::Yard);
+    run(2);
+    const char* key = nullptr;
+    for (const Settings::Action& a : Settings::keyActions())
+      if (std::string(a.id) == c.action) key = a.defaultKey;
+    ASSERT_NE(key, nullptr) << c.action;
+    play(std::string("0 key hold 50 ") + key + "\n");
+    run(52);
+    EXPECT_GT((ExcavatorController::excavat_Instance->excavator.get()->*c.angle)(), 10.f) << c.action << " on " << key;
+  }
 }
 
 TEST_F(PlayerPolish, SettingsSurviveARestartAndBadStoredValuesFallBack) {
@@ -161,7 +213,7 @@ TEST_F(PlayerPolish, SettingsSurviveARestartAndBadStoredValuesFallBack) {
   EXPECT_EQ(back.resolution, (Settings::Resolution{1600, 900}));
   EXPECT_EQ(back.leverPattern, Settings::LeverPattern::SwingBoomLeft);
   EXPECT_EQ(back.keys[16], input::keyCode("t"));
-  EXPECT_EQ(back.keys[14], input::keyCode("i"));
+  EXPECT_EQ(back.keys[15], input::keyCode("k"));
   for (const char* progress : {ProgressKeys::CurrentLevel, ProgressKeys::coinsreward, ProgressKeys::ConsentAd})
     EXPECT_FALSE(store->hasKey(progress)) << progress;
   // With nothing stored, the screen shows the quality the renderer draws with.
@@ -170,11 +222,11 @@ TEST_F(PlayerPolish, SettingsSurviveARestartAndBadStoredValuesFallBack) {
 
   // Two actions stored on one key, a volume out of range: defaults, with a line each.
   LogCapture log;
-  store->setString("settings.key.arm_in", "t");
+  store->setString("settings.key.arm_out", "t");
   store->setInt(Settings::kMasterVolume, 400);
   const Settings::Values bad = Settings::load(*store);
   EXPECT_EQ(bad.masterVolume, 100);
-  EXPECT_NE(bad.keys[16], bad.keys[14]);
+  EXPECT_NE(bad.keys[16], bad.keys[15]);
   EXPECT_EQ(log.lines().size(), 2u);
 }
 
