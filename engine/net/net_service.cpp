@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -239,6 +243,7 @@ NetService::~NetService() {
 
 void NetService::submit(std::shared_ptr<WebRequest> request) {
   if (LocalService::isLocalUrl(request->url())) return submitLocal(std::move(request));
+  if (request->url().starts_with("file://")) return submitFile(std::move(request));
   Worker& w = *worker_;
   ++pending_;
   auto t = std::make_unique<Transfer>();
@@ -264,7 +269,63 @@ void NetService::submitLocal(std::shared_ptr<WebRequest> request) {
   if (platform::internetReachability() != Reachability::NotReachable &&
       LocalService::latency(target.name, wait))
     wait = std::min(wait, std::max(0.001, request->options().timeoutSeconds));
-  local_.push_back({std::move(request), Engine::current().unscaledTime() + wait});
+  local_.push_back({std::move(request), Engine::current().unscaledTime() + wait, std::nullopt});
+  ++pending_;
+}
+
+namespace {
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// "file:///abs/path" or "file://localhost/abs/path", percent-decoded; empty
+// for another host or a broken escape.
+std::string filePath(const std::string& url) {
+  std::string rest = url.substr(7);
+  if (rest.starts_with("localhost/")) rest.erase(0, 9);
+  if (!rest.starts_with("/")) return {};
+  std::string path;
+  for (size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] != '%') {
+      path += rest[i];
+      continue;
+    }
+    const int hi = i + 2 < rest.size() ? hexValue(rest[i + 1]) : -1, lo = hi >= 0 ? hexValue(rest[i + 2]) : -1;
+    if (lo < 0 || (hi == 0 && lo == 0)) return {};
+    path += char(hi * 16 + lo);
+    i += 2;
+  }
+  return path;
+}
+
+}  // namespace
+
+void NetService::submitFile(std::shared_ptr<WebRequest> request) {
+  WebResult r;
+  const std::string path = filePath(request->url());
+  std::error_code ec;
+  if (path.empty()) {
+    r.error = NetError::BadUrl;
+    r.errorText = "not a local file address: " + request->url();
+  } else if (std::filesystem::is_directory(path, ec)) {
+    r.error = NetError::Transfer;
+    r.errorText = "cannot read " + path + ": it is a folder";
+  } else if (std::ifstream in{path, std::ios::binary}) {
+    r.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+      r.body.clear();
+      r.error = NetError::Transfer;
+      r.errorText = "cannot read " + path;
+    }
+  } else {
+    r.error = NetError::Transfer;
+    r.errorText = "cannot read " + path + ": " + std::strerror(errno);
+  }
+  local_.push_back({std::move(request), Engine::current().unscaledTime(), std::move(r)});
   ++pending_;
 }
 
@@ -278,6 +339,11 @@ void NetService::deliverLocal() {
     return true;
   });
   for (auto& a : due) {
+    if (a.ready) {
+      --pending_;
+      a.request->complete(std::move(*a.ready));
+      continue;
+    }
     const LocalService::Target target = LocalService::parse(a.request->url());
     WebResult r;
     double latency = 0;

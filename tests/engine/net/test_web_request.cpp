@@ -118,15 +118,34 @@ TEST_F(WebRequestTest, NetworkFailuresAreErrorsNotStatuses) {
   }
 }
 
-TEST_F(WebRequestTest, FileUrlsReadLocalFiles) {
+// Files are answered at the next frame, whatever the machine's load, so a
+// headless run sees its pictures in the same frame every time.
+TEST_F(WebRequestTest, FileUrlsAreAnsweredAtTheNextFrame) {
   TempDir dir;
   const std::string path = dir.write("splash picture #1.txt", "pixels");
-  auto r = fetch(net::fileUrl(path));
-  EXPECT_TRUE(r->result().succeeded()) << r->result().errorText;
-  EXPECT_EQ(r->result().body, "pixels");
-
-  auto missing = fetch(net::fileUrl((dir.path / "absent.png").string()));
-  EXPECT_TRUE(missing->result().networkError());
+  struct Case {
+    std::string url;
+    NetError error;
+    std::string body;
+  };
+  const Case cases[] = {
+      {net::fileUrl(path), NetError::None, "pixels"},
+      {"file://localhost" + net::fileUrl(path).substr(7), NetError::None, "pixels"},
+      {net::fileUrl((dir.path / "absent.png").string()), NetError::Transfer, ""},
+      {net::fileUrl(dir.path.string()), NetError::Transfer, ""},
+      {"file://elsewhere/etc/hostname", NetError::BadUrl, ""},
+      {"file:///broken%2", NetError::BadUrl, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    auto r = WebRequest::get(c.url);
+    EXPECT_FALSE(r->isDone());
+    engine.frame(1.0f / 60);
+    ASSERT_TRUE(r->isDone());
+    EXPECT_EQ(r->result().error, c.error) << r->result().errorText;
+    EXPECT_EQ(r->result().body, c.body);
+    EXPECT_EQ(r->result().errorText.empty(), c.error == NetError::None);
+  }
 }
 
 TEST_F(WebRequestTest, ResultsAndCallbacksArriveOnlyAtAFrameStartOnTheMainThread) {
