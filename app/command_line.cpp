@@ -201,6 +201,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         return fail("--size needs WIDTHxHEIGHT in pixels (16 to 16384 each), got '" + value + "'");
       cl.width = w;
       cl.height = h;
+      cl.sizeGiven = true;
     }
   }
   if (cl.level.empty() && (cl.autopilot || cl.tutorial))

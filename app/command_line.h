@@ -25,6 +25,7 @@ struct CommandLine {
   bool offline = false;
   std::string screenshot;
   int width = 1280, height = 720;
+  bool sizeGiven = false;  // --size: the window opens at it, whatever the settings say
   std::string script;
   bool angles = false;  // log the excavator's joint angles once per simulated second
   std::string level;       // L0..L26, A0..A9, M0..M9: write its keys, start the mission scene

@@ -215,8 +215,11 @@ int runGame(const CommandLine& o, const RunHooks& hooks) {
   // In a window the player closes house ads; headless runs close them by themselves.
   if (!o.headless) yw::ads::LocalAdNetwork::get().setAutoClose(false);
   yw::AudioSystem::install(engine, o.headless ? yw::AudioSystem::Output::Silent : yw::AudioSystem::Output::Device);
-  // The player's settings; a headless run keeps the size it was given.
-  yw::Settings::apply(yw::Settings::load(yw::prefs()), !o.headless);
+  // The player's settings; a headless run keeps the size it was given, and a
+  // window the --size of this run (not stored).
+  yw::Settings::Values settings = yw::Settings::load(yw::prefs());
+  if (o.sizeGiven) settings.resolution = {o.width, o.height};
+  yw::Settings::apply(settings, !o.headless);
   if (script) input.play(*script);
   content::setJointAngleLogging(o.angles);
 

@@ -257,17 +257,19 @@ void coinBar(YardworksMainMenu* menu, Transform* canvas) {
          Color::rgb(40, 120, 70));
 }
 
-// A small box with a message that hides itself.
+// A small box with a message that hides itself, in the band above the
+// stripe, clear of every panel's buttons.
 void noticeBox(YardworksMainMenu* menu, Transform* canvas) {
-  GameObject* n = panel("Notice", canvas, {0, -430}, {1000, 90}, Color::rgb(0, 0, 0, 200));
+  GameObject* n = panel("Notice", canvas, {0, -470}, {1000, 56}, Color::rgb(0, 0, 0, 220));
   menu->notice = n;
-  menu->noticeText = label("NoticeText", &n->transform(), "", {0, 0}, {980, 80}, 40, kAccent)->getComponent<Text>();
+  menu->noticeText = label("NoticeText", &n->transform(), "", {0, 0}, {980, 52}, 36, kAccent)->getComponent<Text>();
   n->setActive(false);
 }
 
 void quitPanel(YardworksMainMenu* menu, Transform* canvas) {
-  GameObject* p = panel("QuitConfirm", canvas, {0, 0}, {900, 420}, kPanel);
-  Transform* t = &p->transform();
+  // The question dims and blocks the whole menu behind it, at any aspect.
+  GameObject* p = panel("QuitConfirm", canvas, {0, 0}, {6000, 3000}, Color::rgb(0, 0, 0, 170));
+  Transform* t = &panel("QuitBox", &p->transform(), {0, 0}, {900, 420}, Color::rgb(24, 30, 40))->transform();
   label("QuitQuestion", t, "Quit the game?", {0, 100}, {800, 90}, 60, kAccent);
   button("QuitYes", t, "Quit", {-200, -80}, {320, 110}, [menu] { menu->ExitBtn(); }, 44, Color::rgb(180, 60, 50));
   button("QuitNo", t, "Stay", {200, -80}, {320, 110}, [menu] { menu->CancelQuit(); }, 44, Color::rgb(40, 120, 70));

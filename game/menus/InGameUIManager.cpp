@@ -91,6 +91,8 @@ void InGameUIManager::SetMobileController(int index) {
 void InGameUIManager::PauseButton() {
   ClickSound();
   time::setTimeScale(0);
+  const MissionHost::Construction* gm = MissionHost::Construction::current;
+  forkCamOnAtPause = gm && gm->forkCam && gm->forkCam->activeSelf();
   setActive(pausePanel, true, "pausePanel");
 }
 
@@ -98,8 +100,11 @@ void InGameUIManager::ResumeButton() {
   ClickSound();
   time::setTimeScale(1);
   if (prefs().getInt(ProgressKeys::GameMode) == 0 && !camGrabber) {
+    // Back on only if it was on: a level without the forklift never shows
+    // the fork view.
     if (MissionHost::Construction* gm = MissionHost::construction(*this, "InGameUIManager", "showing forkCam"))
-      setActive(gm->forkCam, true, "YardworksGamePlay.forkCam");
+      if (forkCamOnAtPause) setActive(gm->forkCam, true, "YardworksGamePlay.forkCam");
+    forkCamOnAtPause = false;
   }
   setActive(pausePanel, false, "pausePanel");
   setActive(completePanel, false, "completePanel");

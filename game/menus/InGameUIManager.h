@@ -70,6 +70,7 @@ class InGameUIManager : public Component, public ForkSoundSource {
   void setActive(GameObject* obj, bool on, const char* field);
 
   bool camGrabber = false;  // never set; resume treats it as clear
+  bool forkCamOnAtPause = false;
 };
 
 }  // namespace yw

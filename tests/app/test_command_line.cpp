@@ -20,6 +20,7 @@ TEST(CommandLine, HeadlessRunWithEveryOption) {
   EXPECT_EQ(o.screenshot, "out.png");
   EXPECT_EQ(o.width, 640);
   EXPECT_EQ(o.height, 360);
+  EXPECT_TRUE(o.sizeGiven);
   EXPECT_EQ(o.script, "s.txt");
   EXPECT_TRUE(o.subcommand.empty());
 }

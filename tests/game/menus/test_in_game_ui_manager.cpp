@@ -143,6 +143,7 @@ TEST_F(InGameUITest, UnknownSteeringIndexOnlyClicks) {
 TEST_F(InGameUITest, PauseStopsScaledTimeAndResumeRestartsIt) {
   prefs().setInt(ProgressKeys::GameMode, 0);
   engine.run(2, 0.1f);
+  links.forkCam->setActive(true);
   ui->PauseButton();
   EXPECT_EQ(engine.timeScale(), 0);
   EXPECT_TRUE(ui->pausePanel->activeSelf());
@@ -160,6 +161,21 @@ TEST_F(InGameUITest, PauseStopsScaledTimeAndResumeRestartsIt) {
   engine.run(1, 0.1f);
   EXPECT_NEAR(engine.time(), paused + 0.1, 1e-6);
   EXPECT_EQ(clicks(), 2u);
+}
+
+// A construction level without the forklift: the fork view stays off.
+TEST_F(InGameUITest, ResumeShowsTheForkViewOnlyIfItWasOn) {
+  prefs().setInt(ProgressKeys::GameMode, 0);
+  engine.run(1, 0.02f);
+  for (bool on : {false, true, false}) {
+    SCOPED_TRACE(on);
+    links.forkCam->setActive(on);
+    ui->PauseButton();
+    ui->ResumeButton();
+    EXPECT_EQ(links.forkCam->activeSelf(), on);
+  }
+  ui->ResumeButton();  // a resume without a pause (a result panel's) leaves it too
+  EXPECT_FALSE(links.forkCam->activeSelf());
 }
 
 TEST_F(InGameUITest, ResumeInAnExcavatorLevelLeavesTheForkCameraAlone) {
