@@ -13,7 +13,7 @@
 namespace yw {
 namespace {
 constexpr int kFirst = 32, kCount = 224;
-constexpr int kMaxBaked = 96;  // larger sizes scale the 96 px atlas
+constexpr int kMaxBaked = 96;  // larger sizes scale the 96 px atlas, filtered
 
 // Next code point of UTF-8 text; malformed bytes read as '?'.
 unsigned nextCodePoint(std::string_view s, size_t& i) {
@@ -78,8 +78,12 @@ std::shared_ptr<Font> Font::defaultFont() {
 }
 
 Font::Atlas& Font::atlas(float pixelSize, float& scale) {
+  // Up to the largest baked size, text is drawn at a whole pixel size, one
+  // texel to one pixel: a scale a hair off 1 doubles or drops a texel column
+  // here and there, which shows as streaks and uneven letters.
   int size = std::clamp(int(std::lround(pixelSize)), 4, kMaxBaked);
-  scale = pixelSize / float(size);
+  const bool magnified = pixelSize > float(kMaxBaked);
+  scale = magnified ? pixelSize / float(kMaxBaked) : 1.0f;
   auto& slot = atlases_[size];
   if (slot) return *slot;
   slot = std::make_unique<Atlas>();
@@ -91,7 +95,8 @@ Font::Atlas& Font::atlas(float pixelSize, float& scale) {
   for (;;) {
     bitmap.assign(size_t(dim) * size_t(dim), 0);
     stbtt_pack_context pc;
-    stbtt_PackBegin(&pc, bitmap.data(), dim, dim, 0, 1, nullptr);
+    // Two texels between glyphs keep a filtered, magnified atlas from bleeding.
+    stbtt_PackBegin(&pc, bitmap.data(), dim, dim, 0, 2, nullptr);
     const bool ok = stbtt_PackFontRange(&pc, data_.data(), 0, STBTT_POINT_SIZE(float(size)), kFirst, kCount, packed);
     stbtt_PackEnd(&pc);
     if (ok || dim >= 4096) break;
@@ -108,7 +113,7 @@ Font::Atlas& Font::atlas(float pixelSize, float& scale) {
   a.texture = std::make_shared<Texture>(dim, dim);
   a.texture->setPixels(std::move(rgba));
   a.texture->wrapMode = WrapMode::Clamp;
-  a.texture->filterMode = FilterMode::Point;
+  a.texture->filterMode = size == kMaxBaked ? FilterMode::Bilinear : FilterMode::Point;
   for (int i = 0; i < kCount; ++i) {
     float px = 0, py = 0;
     stbtt_aligned_quad q;
