@@ -204,8 +204,8 @@ GameObject* liftHandles(Transform* parent, WeakRef<YardworksGamePlay> gm) {
     });
     caption(&o->transform(), text, 36);
   };
-  lever("LiftUp", {820, -60}, "Lift", &YardworksGamePlay::LiftUp, &YardworksGamePlay::LiftUpStop);
-  lever("LiftDown", {820, -210}, "Lower", &YardworksGamePlay::LiftDown, &YardworksGamePlay::LiftDownStop);
+  lever("LiftUp", {820, 20}, "Lift", &YardworksGamePlay::LiftUp, &YardworksGamePlay::LiftUpStop);
+  lever("LiftDown", {820, -130}, "Lower", &YardworksGamePlay::LiftDown, &YardworksGamePlay::LiftDownStop);
   return root;
 }
 
