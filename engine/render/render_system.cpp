@@ -140,6 +140,7 @@ void RenderSystem::render() {
   frame.sceneWidth = std::max(1, int(std::lround(float(screenW_) * scale_)));
   frame.sceneHeight = std::max(1, int(std::lround(float(screenH_) * scale_)));
   frame.msaa = settings_.quality == RenderQuality::High;
+  frame.vertexLighting = settings_.quality == RenderQuality::Low;
   if (drawing_) backend_->beginFrame(frame);
   building_ = {};
   shadowsDrawn_ = false;
@@ -169,7 +170,8 @@ void RenderSystem::render() {
     const Material* m = r->material.get();
     const float height = std::abs(w.matrix[0][1]) * b.extents.x + std::abs(w.matrix[1][1]) * b.extents.y +
                          std::abs(w.matrix[2][1]) * b.extents.z;
-    w.caster = r->castShadows && height * 2 >= kFlatCaster && !(m && (m->unlit || m->transparent()));
+    w.flat = height * 2 < kFlatCaster;
+    w.caster = r->castShadows && !w.flat && !(m && (m->unlit || m->transparent()));
   }
 
   cameras_.assign(Camera::allCameras().begin(), Camera::allCameras().end());
@@ -239,7 +241,7 @@ void RenderSystem::batchCasters(const Vec4 planes[6], std::vector<InstanceBatch>
     bool inside = true;
     for (int k = 0; k < 6 && inside; ++k) inside = glm::dot(planes[k], p) >= -w.sphere.w;
     if (!inside) continue;
-    casterItems_.push_back({&worldRenderer_[i]->filter()->mesh, nullptr, unsigned(i), 0, false});
+    casterItems_.push_back({&worldRenderer_[i]->filter()->mesh, nullptr, unsigned(i), 0, false, false});
   }
   std::sort(casterItems_.begin(), casterItems_.end(),
             [](const Item& a, const Item& b) { return a.mesh->get() < b.mesh->get(); });
@@ -251,7 +253,7 @@ void RenderSystem::batchCasters(const Vec4 planes[6], std::vector<InstanceBatch>
     if (!batches.empty() && batches.back().mesh->get() == it.mesh->get()) {
       ++batches.back().count;
     } else {
-      batches.push_back({it.mesh, &defaultMaterial(), unsigned(i), 1, false, 0});
+      batches.push_back({it.mesh, &defaultMaterial(), unsigned(i), 1, false, false, 0});
     }
   }
 }
@@ -383,7 +385,7 @@ void RenderSystem::drawCamera(Camera& cam, int screenW, int screenH) {
     }
     // Ground-sized surfaces go last among the solid ones: what stands on them hides their pixels first.
     const float distance = -vp.z + (w.sphere.w > kLargeObject ? 1e6f : 0.0f);
-    items_.push_back({mesh, m, unsigned(i), distance, m->transparent()});
+    items_.push_back({mesh, m, unsigned(i), distance, m->transparent(), w.flat});
   }
   // Opaque by mesh and material (nearest first inside a batch); transparent back to front.
   std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
@@ -391,6 +393,7 @@ void RenderSystem::drawCamera(Camera& cam, int screenW, int screenH) {
     if (a.transparent) return a.distance > b.distance;
     if (a.mesh->get() != b.mesh->get()) return a.mesh->get() < b.mesh->get();
     if (a.material != b.material) return a.material < b.material;
+    if (a.flat != b.flat) return a.flat;
     return a.distance < b.distance;
   });
   instances_.resize(items_.size());
@@ -399,10 +402,10 @@ void RenderSystem::drawCamera(Camera& cam, int screenW, int screenH) {
     const Item& it = items_[i];
     instances_[i] = world_[it.renderer].matrix;
     if (!batches_.empty() && batches_.back().mesh->get() == it.mesh->get() && batches_.back().material == it.material &&
-        batches_.back().transparent == it.transparent) {
+        batches_.back().transparent == it.transparent && batches_.back().ground == it.flat) {
       ++batches_.back().count;
     } else {
-      batches_.push_back({it.mesh, it.material, unsigned(i), 1, it.transparent, it.distance});
+      batches_.push_back({it.mesh, it.material, unsigned(i), 1, it.transparent, it.flat, it.distance});
     }
   }
   // Solid batches front to back (their nearest instance), so hidden pixels skip shading.

@@ -151,11 +151,13 @@ class RenderSystem : public Subsystem {
     unsigned renderer;  // index into world_
     float distance;
     bool transparent;
+    bool flat;
   };
   struct World {
     Mat4 matrix;
     Vec4 sphere;  // centre, radius
     bool caster;  // casts shadows: not flat, not see-through, not unlit
+    bool flat;    // thinner than a caster: lies on the ground
   };
   void drawCamera(Camera& cam, int screenW, int screenH);
   void drawShadows(const Camera& cam);
