@@ -71,7 +71,7 @@ BENCHMARK(BM_Render2000Primitives)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond
 
 // A drawn and finished frame of the mission scene at a level.
 // Args: level (0..99 construction L, 100 and up the automatic excavator's A), quality (0 low, 1 high),
-// render scale in percent (0: auto), window height (16:9).
+// render scale in percent (0: auto, -1: the quality's own), window height (16:9).
 // Counters: fps, the scale drawn at, draw calls.
 void BM_MissionFrameDrawn(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -93,7 +93,7 @@ void BM_MissionFrameDrawn(benchmark::State& state) {
   o.width = o.height * 16 / 9;
   o.settings.quality = state.range(1) ? RenderQuality::High : RenderQuality::Low;
   o.settings.autoScale = state.range(2) == 0;
-  o.settings.renderScale = state.range(2) == 0 ? 1.0f : float(state.range(2)) / 100;
+  if (state.range(2) > 0) o.settings.renderScale = float(state.range(2)) / 100;
   std::string error;
   auto r = RenderSystem::create(o, &error);
   if (!r) {
@@ -123,6 +123,7 @@ void BM_MissionFrameDrawn(benchmark::State& state) {
 BENCHMARK(BM_MissionFrameDrawn)
     ->ArgNames({"level", "high", "scale", "h"})
     ->ArgsProduct({{3, 4, 100}, {0, 1}, {100}, {720}})  // truck L3, forklift L4, excavator A0
+    ->ArgsProduct({{3, 4, 100}, {1}, {-1}, {720}})
     ->ArgsProduct({{3, 4, 100}, {0, 1}, {0}, {1080}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -18,8 +18,8 @@ class RenderTexture;
 struct ShadowSetup {
   bool sun = false;         // the sun's map is drawn and sampled
   bool occlusion = false;   // the overhead map is drawn and sampled
-  int sunSize = 2048, occlusionSize = 256;
-  int pcfTaps = 4;          // 1: one filtered tap; 4: a wider soft edge
+  int sunSize = 1024, occlusionSize = 256;
+  int pcfTaps = 1;          // 1: one filtered tap; 4: a wider soft edge
   Mat4 sunViewProjection{1};
   float sunDistance = 60;   // shadows fade out towards this distance from the camera
   Mat4 occlusionViewProjection{1};

@@ -225,7 +225,7 @@ void RenderSystem::updateAutoScale() {
 
 void RenderSystem::setSettings(const RenderSettings& s) {
   settings_ = s;
-  settings_.renderScale = std::clamp(s.renderScale, 0.5f, 1.0f);
+  settings_.renderScale = std::clamp(s.scale(), 0.5f, 1.0f);
   scale_ = settings_.renderScale;
   framesSinceScale_ = 0;
   frameTimeAvg_ = 0;
@@ -294,8 +294,10 @@ void RenderSystem::drawShadows(const Camera& cam) {
     for (const Vec3& c : corners) radius = std::max(radius, glm::length(c - centre));
     radius = std::ceil(radius);
     sh.sun = true;
-    sh.sunSize = 2048;
-    sh.pcfTaps = 4;
+    // One filtered tap (the sampler's own 2x2 comparison) on a 1024 map: four
+    // taps and 2048 texels cost a software renderer about a tenth of the frame.
+    sh.sunSize = 1024;
+    sh.pcfTaps = 1;
     sh.sunDistance = d;
     sh.sunViewProjection = fittedOrtho(centre, radius, light->transform().forward(), 120, sh.sunSize);
     frustumPlanes(sh.sunViewProjection, planes);
@@ -497,7 +499,7 @@ bool RenderSettings::parseScale(const std::string& text, RenderSettings& out, st
 std::string RenderSettings::scaleText() const {
   if (autoScale) return "auto";
   char buf[16];
-  std::snprintf(buf, sizeof buf, "%.2f", double(renderScale));
+  std::snprintf(buf, sizeof buf, "%.2f", double(scale()));
   return buf;
 }
 
@@ -505,16 +507,16 @@ RenderSettings RenderSettings::load(const SettingsStore& store) {
   RenderSettings s;
   std::string error;
   if (store.hasKey(kQualityKey) && !parseQuality(store.getString(kQualityKey), s.quality, &error))
-    log::error(std::string("settings ") + kQualityKey + ": " + error + "; using high");
+    log::error(std::string("settings ") + kQualityKey + ": " + error + "; using " + s.qualityText());
   error.clear();
   if (store.hasKey(kScaleKey) && !parseScale(store.getString(kScaleKey), s, &error))
-    log::error(std::string("settings ") + kScaleKey + ": " + error + "; using 1");
+    log::error(std::string("settings ") + kScaleKey + ": " + error + "; using the quality's own scale");
   return s;
 }
 
 void RenderSettings::save(SettingsStore& store) const {
   store.setString(kQualityKey, qualityText());
-  store.setString(kScaleKey, scaleText());
+  if (renderScale > 0 || autoScale) store.setString(kScaleKey, scaleText());
 }
 
 void RenderSystem::setFullscreen(bool on) { backend_->setFullscreen(on); }
