@@ -241,7 +241,11 @@ void RenderSystem::batchCasters(const Vec4 planes[6], std::vector<InstanceBatch>
     bool inside = true;
     for (int k = 0; k < 6 && inside; ++k) inside = glm::dot(planes[k], p) >= -w.sphere.w;
     if (!inside) continue;
-    casterItems_.push_back({&worldRenderer_[i]->filter()->mesh, nullptr, unsigned(i), 0, false, false});
+    // Round primitives cast with their coarse stand-ins: a shadow shows no facets,
+    // and a software renderer transforms every caster's vertices on one thread.
+    const std::shared_ptr<const Mesh>* mesh = &worldRenderer_[i]->filter()->mesh;
+    if (const auto* c = coarseOf(mesh->get())) mesh = c;
+    casterItems_.push_back({mesh, nullptr, unsigned(i), 0, false, false});
   }
   std::sort(casterItems_.begin(), casterItems_.end(),
             [](const Item& a, const Item& b) { return a.mesh->get() < b.mesh->get(); });
