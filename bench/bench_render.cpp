@@ -69,15 +69,22 @@ void BM_Render2000Primitives(benchmark::State& state) {
 // Arg 0: cubes, spheres and cylinders; arg 1: cubes only.
 BENCHMARK(BM_Render2000Primitives)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A drawn and finished frame of the mission scene at a construction level.
-// Args: level number, quality (0 low, 1 high), render scale in percent (0: auto), window height (16:9).
+// A drawn and finished frame of the mission scene at a level.
+// Args: level (0..99 construction L, 100 and up the automatic excavator's A), quality (0 low, 1 high),
+// render scale in percent (0: auto, -1: the quality's own), window height (16:9).
 // Counters: fps, the scale drawn at, draw calls.
 void BM_MissionFrameDrawn(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   setPrefs(SettingsStore::inMemory());
-  prefs().setInt(ProgressKeys::GameMode, 0);
-  prefs().setInt(ProgressKeys::CurrentLevel, int(state.range(0)));
+  const bool excavator = state.range(0) >= 100;
+  prefs().setInt(ProgressKeys::GameMode, excavator ? 1 : 0);
+  if (excavator) {
+    prefs().setInt(ProgressKeys::ManualMode, 0);
+    prefs().setInt(ProgressKeys::ExcavatorLevel, int(state.range(0)) - 100);
+  } else {
+    prefs().setInt(ProgressKeys::CurrentLevel, int(state.range(0)));
+  }
   prefs().setInt(ProgressKeys::TutorialSet, 1);
   Engine engine;
   InputSystem::install(engine);
@@ -86,7 +93,7 @@ void BM_MissionFrameDrawn(benchmark::State& state) {
   o.width = o.height * 16 / 9;
   o.settings.quality = state.range(1) ? RenderQuality::High : RenderQuality::Low;
   o.settings.autoScale = state.range(2) == 0;
-  o.settings.renderScale = state.range(2) == 0 ? 1.0f : float(state.range(2)) / 100;
+  if (state.range(2) > 0) o.settings.renderScale = float(state.range(2)) / 100;
   std::string error;
   auto r = RenderSystem::create(o, &error);
   if (!r) {
@@ -115,9 +122,9 @@ void BM_MissionFrameDrawn(benchmark::State& state) {
 }
 BENCHMARK(BM_MissionFrameDrawn)
     ->ArgNames({"level", "high", "scale", "h"})
-    ->ArgsProduct({{0, 3, 5}, {0, 1}, {100}, {720}})
-    ->Args({3, 1, 0, 1080})
-    ->Args({3, 0, 0, 1080})
+    ->ArgsProduct({{3, 4, 100}, {0, 1}, {100}, {720}})  // truck L3, forklift L4, excavator A0
+    ->ArgsProduct({{3, 4, 100}, {1}, {-1}, {720}})
+    ->ArgsProduct({{3, 4, 100}, {0, 1}, {0}, {1080}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -26,34 +26,11 @@ namespace {
 // TEXTURED (fetch the main texture; untextured materials skip it), TERRAIN
 // (the ground's two-scale texture), UNLIT, SUN_TAPS (0, 1 or 4 taps of the
 // sun's shadow map), OCCLUSION (the overhead contact-shadow map), SPECULAR
-// (the sun's highlight; matte surfaces skip it).
-const char* kMeshVs = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in mat4 aModel;
-uniform mat4 uViewProj;
-uniform vec4 uUvST;
-out vec3 vNormal;
-out vec2 vUv;
-out vec3 vWorld;
-void main() {
-  mat3 m = mat3(aModel);
-  // Inverse-transpose for rotation and per-axis scale.
-  vec3 s = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
-  vNormal = m * (aNormal / max(s, vec3(1e-8)));
-  vUv = aUv * uUvST.xy + uUvST.zw;
-  vec4 w = aModel * vec4(aPos, 1.0);
-  vWorld = w.xyz;
-  gl_Position = uViewProj * w;
-})";
+// (the sun's highlight; matte surfaces skip it), VERTEX_LIT (lighting at the
+// vertices).
 
-const char* kMeshFs = R"(
-in vec3 vNormal;
-in vec2 vUv;
-in vec3 vWorld;
-uniform sampler2D uTex;
-uniform vec4 uColor;
+// Uniforms and the haze colour, shared by both stages of the mesh shader.
+const char* kMeshCommon = R"(
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uSkyAmbient;
@@ -63,6 +40,97 @@ uniform vec3 uHaze;
 uniform vec3 uGlow;
 uniform float uFogDensity;
 uniform vec2 uSurface;  // highlight exponent, strength
+
+// The haze towards the horizon, brighter towards the sun (the sky uses the same).
+vec3 hazeColor(vec3 dir) {
+  float s = max(dot(dir, -uLightDir), 0.0);
+  float s2 = s * s, s4 = s2 * s2;
+  return uHaze + uGlow * (s4 * s4);
+}
+
+float fogAmount(float dist) {
+  float f = dist * uFogDensity;
+  return 1.0 - exp(-f * f);
+}
+)";
+
+// VERTEX_LIT (low quality) lights at the vertices: pixels then only
+// interpolate a factor and an added colour (the highlight and the haze), so a
+// solid costs one texture read at most. The ground and flat surfaces on it
+// (GROUND: the terrain, or OCCLUSION) keep their fog and contact shadow per
+// pixel, as their triangles are far larger than the fog's gradient.
+const char* kMeshVs = R"(
+#define GROUND (VERTEX_LIT && (TERRAIN || OCCLUSION))
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in mat4 aModel;
+uniform mat4 uViewProj;
+uniform vec4 uUvST;
+out vec2 vUv;
+#if !VERTEX_LIT || GROUND
+out vec3 vWorld;
+#endif
+#if VERTEX_LIT
+out vec3 vMul;
+#if !GROUND
+out vec3 vAdd;
+#endif
+#else
+out vec3 vNormal;
+#endif
+void main() {
+  mat3 m = mat3(aModel);
+  // Inverse-transpose for rotation and per-axis scale.
+  vec3 s = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+  vec3 normal = m * (aNormal / max(s, vec3(1e-8)));
+  vUv = aUv * uUvST.xy + uUvST.zw;
+  vec4 w = aModel * vec4(aPos, 1.0);
+#if !VERTEX_LIT || GROUND
+  vWorld = w.xyz;
+#endif
+#if VERTEX_LIT
+  vec3 n = normalize(normal);
+  vec3 l = -uLightDir;
+  float ndl = max(dot(n, l), 0.0);
+  vec3 ambient = mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y);
+  vMul = ambient + uLightColor * ndl;
+#if !GROUND
+  vec3 toEye = uCamPos - w.xyz;
+  float dist = length(toEye);
+  vec3 v = toEye / max(dist, 1e-4);
+  float fog = fogAmount(dist);
+#if SPECULAR
+  vec3 h = normalize(l + v);
+  float spec = pow(max(dot(n, h), 0.0), uSurface.x) * uSurface.y * ndl;
+#else
+  float spec = 0.0;
+#endif
+  vMul *= 1.0 - fog;
+  vAdd = uLightColor * (spec * (1.0 - fog)) + hazeColor(-v) * fog;
+#endif
+#else
+  vNormal = normal;
+#endif
+  gl_Position = uViewProj * w;
+})";
+
+const char* kMeshFs = R"(
+#define GROUND (VERTEX_LIT && (TERRAIN || OCCLUSION))
+in vec2 vUv;
+#if !VERTEX_LIT || GROUND
+in vec3 vWorld;
+#endif
+#if VERTEX_LIT
+in vec3 vMul;
+#if !GROUND
+in vec3 vAdd;
+#endif
+#else
+in vec3 vNormal;
+#endif
+uniform sampler2D uTex;
+uniform vec4 uColor;
 uniform vec3 uTerrain;  // large-scale uv factor, track depth, grain depth
 uniform sampler2DShadow uSun;
 uniform mat4 uSunMatrix;
@@ -72,12 +140,18 @@ uniform mat4 uOccMatrix;
 uniform vec2 uOccParams;  // world y of the map's top, depth range
 out vec4 fragColor;
 
-// The haze towards the horizon, brighter towards the sun (the sky uses the same).
-vec3 hazeColor(vec3 dir) {
-  float s = max(dot(dir, -uLightDir), 0.0);
-  float s2 = s * s, s4 = s2 * s2;
-  return uHaze + uGlow * (s4 * s4);
+// Something close overhead hides the sky: soft contact shadows under machines
+// and loads, 0 (open sky) to 1.
+#if OCCLUSION
+float occlusion(vec3 n) {
+  vec4 oc = uOccMatrix * vec4(vWorld, 1.0);
+  vec2 ou = oc.xy * 0.5 + 0.5;
+  float top = uOccParams.x - texture(uOcc, ou).r * uOccParams.y;
+  float above = top - vWorld.y;
+  float inside = step(abs(oc.x), 1.0) * step(abs(oc.y), 1.0);
+  return inside * smoothstep(0.05, 0.3, above) * (1.0 - smoothstep(1.5, 7.0, above)) * max(n.y, 0.0);
 }
+#endif
 
 void main() {
   vec4 base = uColor;
@@ -92,6 +166,16 @@ void main() {
 #endif
 #if UNLIT
   fragColor = base;
+#elif VERTEX_LIT && !GROUND
+  fragColor = vec4(base.rgb * vMul + vAdd, base.a);
+#elif VERTEX_LIT
+  vec3 toEye = uCamPos - vWorld;
+  float dist = length(toEye);
+  vec3 lit3 = base.rgb * vMul;
+#if OCCLUSION
+  lit3 *= 1.0 - 0.58 * occlusion(vec3(0.0, 1.0, 0.0));
+#endif
+  fragColor = vec4(mix(lit3, hazeColor(-toEye / max(dist, 1e-4)), fogAmount(dist)), base.a);
 #else
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
@@ -117,13 +201,7 @@ void main() {
 #endif
   float ambientShade = 1.0;
 #if OCCLUSION
-  // Something close overhead hides the sky: soft contact shadows under machines and loads.
-  vec4 oc = uOccMatrix * vec4(vWorld, 1.0);
-  vec2 ou = oc.xy * 0.5 + 0.5;
-  float top = uOccParams.x - texture(uOcc, ou).r * uOccParams.y;
-  float above = top - vWorld.y;
-  float inside = step(abs(oc.x), 1.0) * step(abs(oc.y), 1.0);
-  float occ = inside * smoothstep(0.05, 0.3, above) * (1.0 - smoothstep(1.5, 7.0, above)) * max(n.y, 0.0);
+  float occ = occlusion(n);
   ambientShade = 1.0 - 0.6 * occ;
 #if SUN_TAPS == 0
   direct *= 1.0 - 0.55 * occ;  // no shadow map: the contact shadow stands in for it
@@ -137,9 +215,7 @@ void main() {
 #endif
   vec3 ambient = mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y) * ambientShade;
   vec3 lit3 = base.rgb * (ambient + uLightColor * (ndl * direct)) + uLightColor * spec;
-  float f = dist * uFogDensity;
-  float fog = 1.0 - exp(-f * f);
-  fragColor = vec4(mix(lit3, hazeColor(-v), fog), base.a);
+  fragColor = vec4(mix(lit3, hazeColor(-v), fogAmount(dist)), base.a);
 #endif
 })";
 
@@ -270,6 +346,7 @@ GLuint program(const char* vs, const char* fs, std::string& error) {
 
 std::string variantSource(const char* body, int key) {
   std::string src = "#version 330 core\n";
+  src += "#define VERTEX_LIT " + std::to_string((key >> 7) & 1) + "\n";
   src += "#define TEXTURED " + std::to_string(key & 1) + "\n";
   src += "#define TERRAIN " + std::to_string((key >> 1) & 1) + "\n";
   src += "#define UNLIT " + std::to_string((key >> 2) & 1) + "\n";
@@ -277,7 +354,7 @@ std::string variantSource(const char* body, int key) {
   src += "#define SUN_TAPS " + std::to_string(taps == 2 ? 4 : taps) + "\n";
   src += "#define OCCLUSION " + std::to_string((key >> 5) & 1) + "\n";
   src += "#define SPECULAR " + std::to_string((key >> 6) & 1) + "\n";
-  return src + body;
+  return src + kMeshCommon + body;
 }
 
 struct MeshProgram {
@@ -636,12 +713,19 @@ class GlBackend : public RenderBackend {
   }
 
   // Variant key: bit 0 textured, 1 terrain, 2 unlit, 3-4 sun taps (0, 1, 2 = four), 5 overhead occlusion,
-  // 6 highlight.
-  int variantKey(const Material& mat, bool shadows) const {
+  // 6 highlight, 7 lit at the vertices.
+  int variantKey(const Material& mat, bool ground, bool shadows) const {
     if (mat.unlit) return 4 | (mat.mainTexture ? 1 : 0);
     const Surface surface = mat.resolvedSurface();
-    int key = surface == Surface::Terrain ? 2 : (mat.mainTexture ? 1 : 0);
+    const bool terrain = surface == Surface::Terrain;
+    int key = terrain ? 2 : (mat.mainTexture ? 1 : 0);
     if (surfaceLook(surface).specular > 0.1f) key |= 1 << 6;
+    if (frame_.vertexLighting) {
+      // Contact shadows only where they fall: on the ground and what lies flat on it.
+      key |= 1 << 7;
+      if ((terrain || ground) && shadows && shadow_.occlusion) key |= 1 << 5;
+      return key;
+    }
     if (shadows && shadow_.sun) key |= (shadow_.pcfTaps >= 4 ? 2 : 1) << 3;
     if (shadows && shadow_.occlusion) key |= 1 << 5;
     return key;
@@ -651,7 +735,7 @@ class GlBackend : public RenderBackend {
     MeshProgram& p = variants_[key];
     if (p.failed) return nullptr;
     if (p.id) return &p;
-    const std::string vs = "#version 330 core\n" + std::string(kMeshVs), fs = variantSource(kMeshFs, key);
+    const std::string vs = variantSource(kMeshVs, key), fs = variantSource(kMeshFs, key);
     p.id = program(vs.c_str(), fs.c_str(), error);
     if (!error.empty()) {
       p.failed = true;
@@ -754,9 +838,9 @@ class GlBackend : public RenderBackend {
       }
       const Material& mat = *b.material;
       std::string error;
-      MeshProgram* prog = meshProgram(variantKey(mat, pass.shadows), error);
+      MeshProgram* prog = meshProgram(variantKey(mat, b.ground, pass.shadows), error);
       if (!prog) {
-        if (!error.empty()) log::error("render: shader variant " + std::to_string(variantKey(mat, pass.shadows)) + ": " + error);
+        if (!error.empty()) log::error("render: shader variant " + std::to_string(variantKey(mat, b.ground, pass.shadows)) + ": " + error);
         continue;
       }
       if (prog != current) {
@@ -1043,7 +1127,7 @@ class GlBackend : public RenderBackend {
   unsigned contextNumber_ = 0;
   SDL_GLContext context_ = nullptr;
   bool fullscreen_ = false;
-  MeshProgram variants_[128];
+  MeshProgram variants_[256];
   unsigned passStamp_ = 0;
   GLuint skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0;
   GLsizei skyIndexCount_ = 0;

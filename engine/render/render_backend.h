@@ -18,8 +18,8 @@ class RenderTexture;
 struct ShadowSetup {
   bool sun = false;         // the sun's map is drawn and sampled
   bool occlusion = false;   // the overhead map is drawn and sampled
-  int sunSize = 2048, occlusionSize = 256;
-  int pcfTaps = 4;          // 1: one filtered tap; 4: a wider soft edge
+  int sunSize = 1024, occlusionSize = 256;
+  int pcfTaps = 1;          // 1: one filtered tap; 4: a wider soft edge
   Mat4 sunViewProjection{1};
   float sunDistance = 60;   // shadows fade out towards this distance from the camera
   Mat4 occlusionViewProjection{1};
@@ -31,6 +31,7 @@ struct FrameSetup {
   int width = 0, height = 0;            // the window
   int sceneWidth = 0, sceneHeight = 0;  // the 3D view's target (render scale)
   bool msaa = false;                    // 4 samples, else FXAA when composing
+  bool vertexLighting = false;          // solids lit at their vertices (low quality)
 };
 
 struct RenderPass {
@@ -54,7 +55,8 @@ struct InstanceBatch {
   const Material* material = nullptr;
   unsigned first = 0, count = 0;  // into the instance matrices
   bool transparent = false;
-  float distance = 0;  // of the nearest instance, for front-to-back order
+  bool ground = false;  // lies flat (roads, pads, markings): receives contact shadows on low quality too
+  float distance = 0;   // of the nearest instance, for front-to-back order
 };
 
 class RenderBackend {

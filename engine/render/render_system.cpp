@@ -140,6 +140,7 @@ void RenderSystem::render() {
   frame.sceneWidth = std::max(1, int(std::lround(float(screenW_) * scale_)));
   frame.sceneHeight = std::max(1, int(std::lround(float(screenH_) * scale_)));
   frame.msaa = settings_.quality == RenderQuality::High;
+  frame.vertexLighting = settings_.quality == RenderQuality::Low;
   if (drawing_) backend_->beginFrame(frame);
   building_ = {};
   shadowsDrawn_ = false;
@@ -169,7 +170,8 @@ void RenderSystem::render() {
     const Material* m = r->material.get();
     const float height = std::abs(w.matrix[0][1]) * b.extents.x + std::abs(w.matrix[1][1]) * b.extents.y +
                          std::abs(w.matrix[2][1]) * b.extents.z;
-    w.caster = r->castShadows && height * 2 >= kFlatCaster && !(m && (m->unlit || m->transparent()));
+    w.flat = height * 2 < kFlatCaster;
+    w.caster = r->castShadows && !w.flat && !(m && (m->unlit || m->transparent()));
   }
 
   cameras_.assign(Camera::allCameras().begin(), Camera::allCameras().end());
@@ -223,7 +225,7 @@ void RenderSystem::updateAutoScale() {
 
 void RenderSystem::setSettings(const RenderSettings& s) {
   settings_ = s;
-  settings_.renderScale = std::clamp(s.renderScale, 0.5f, 1.0f);
+  settings_.renderScale = std::clamp(s.scale(), 0.5f, 1.0f);
   scale_ = settings_.renderScale;
   framesSinceScale_ = 0;
   frameTimeAvg_ = 0;
@@ -239,7 +241,11 @@ void RenderSystem::batchCasters(const Vec4 planes[6], std::vector<InstanceBatch>
     bool inside = true;
     for (int k = 0; k < 6 && inside; ++k) inside = glm::dot(planes[k], p) >= -w.sphere.w;
     if (!inside) continue;
-    casterItems_.push_back({&worldRenderer_[i]->filter()->mesh, nullptr, unsigned(i), 0, false});
+    // Round primitives cast with their coarse stand-ins: a shadow shows no facets,
+    // and a software renderer transforms every caster's vertices on one thread.
+    const std::shared_ptr<const Mesh>* mesh = &worldRenderer_[i]->filter()->mesh;
+    if (const auto* c = coarseOf(mesh->get())) mesh = c;
+    casterItems_.push_back({mesh, nullptr, unsigned(i), 0, false, false});
   }
   std::sort(casterItems_.begin(), casterItems_.end(),
             [](const Item& a, const Item& b) { return a.mesh->get() < b.mesh->get(); });
@@ -251,7 +257,7 @@ void RenderSystem::batchCasters(const Vec4 planes[6], std::vector<InstanceBatch>
     if (!batches.empty() && batches.back().mesh->get() == it.mesh->get()) {
       ++batches.back().count;
     } else {
-      batches.push_back({it.mesh, &defaultMaterial(), unsigned(i), 1, false, 0});
+      batches.push_back({it.mesh, &defaultMaterial(), unsigned(i), 1, false, false, 0});
     }
   }
 }
@@ -292,8 +298,10 @@ void RenderSystem::drawShadows(const Camera& cam) {
     for (const Vec3& c : corners) radius = std::max(radius, glm::length(c - centre));
     radius = std::ceil(radius);
     sh.sun = true;
-    sh.sunSize = 2048;
-    sh.pcfTaps = 4;
+    // One filtered tap (the sampler's own 2x2 comparison) on a 1024 map: four
+    // taps and 2048 texels cost a software renderer about a tenth of the frame.
+    sh.sunSize = 1024;
+    sh.pcfTaps = 1;
     sh.sunDistance = d;
     sh.sunViewProjection = fittedOrtho(centre, radius, light->transform().forward(), 120, sh.sunSize);
     frustumPlanes(sh.sunViewProjection, planes);
@@ -383,7 +391,7 @@ void RenderSystem::drawCamera(Camera& cam, int screenW, int screenH) {
     }
     // Ground-sized surfaces go last among the solid ones: what stands on them hides their pixels first.
     const float distance = -vp.z + (w.sphere.w > kLargeObject ? 1e6f : 0.0f);
-    items_.push_back({mesh, m, unsigned(i), distance, m->transparent()});
+    items_.push_back({mesh, m, unsigned(i), distance, m->transparent(), w.flat});
   }
   // Opaque by mesh and material (nearest first inside a batch); transparent back to front.
   std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
@@ -391,6 +399,7 @@ void RenderSystem::drawCamera(Camera& cam, int screenW, int screenH) {
     if (a.transparent) return a.distance > b.distance;
     if (a.mesh->get() != b.mesh->get()) return a.mesh->get() < b.mesh->get();
     if (a.material != b.material) return a.material < b.material;
+    if (a.flat != b.flat) return a.flat;
     return a.distance < b.distance;
   });
   instances_.resize(items_.size());
@@ -399,10 +408,10 @@ void RenderSystem::drawCamera(Camera& cam, int screenW, int screenH) {
     const Item& it = items_[i];
     instances_[i] = world_[it.renderer].matrix;
     if (!batches_.empty() && batches_.back().mesh->get() == it.mesh->get() && batches_.back().material == it.material &&
-        batches_.back().transparent == it.transparent) {
+        batches_.back().transparent == it.transparent && batches_.back().ground == it.flat) {
       ++batches_.back().count;
     } else {
-      batches_.push_back({it.mesh, it.material, unsigned(i), 1, it.transparent, it.distance});
+      batches_.push_back({it.mesh, it.material, unsigned(i), 1, it.transparent, it.flat, it.distance});
     }
   }
   // Solid batches front to back (their nearest instance), so hidden pixels skip shading.
@@ -494,7 +503,7 @@ bool RenderSettings::parseScale(const std::string& text, RenderSettings& out, st
 std::string RenderSettings::scaleText() const {
   if (autoScale) return "auto";
   char buf[16];
-  std::snprintf(buf, sizeof buf, "%.2f", double(renderScale));
+  std::snprintf(buf, sizeof buf, "%.2f", double(scale()));
   return buf;
 }
 
@@ -502,16 +511,16 @@ RenderSettings RenderSettings::load(const SettingsStore& store) {
   RenderSettings s;
   std::string error;
   if (store.hasKey(kQualityKey) && !parseQuality(store.getString(kQualityKey), s.quality, &error))
-    log::error(std::string("settings ") + kQualityKey + ": " + error + "; using high");
+    log::error(std::string("settings ") + kQualityKey + ": " + error + "; using " + s.qualityText());
   error.clear();
   if (store.hasKey(kScaleKey) && !parseScale(store.getString(kScaleKey), s, &error))
-    log::error(std::string("settings ") + kScaleKey + ": " + error + "; using 1");
+    log::error(std::string("settings ") + kScaleKey + ": " + error + "; using the quality's own scale");
   return s;
 }
 
 void RenderSettings::save(SettingsStore& store) const {
   store.setString(kQualityKey, qualityText());
-  store.setString(kScaleKey, scaleText());
+  if (renderScale > 0 || autoScale) store.setString(kScaleKey, scaleText());
 }
 
 void RenderSystem::setFullscreen(bool on) { backend_->setFullscreen(on); }

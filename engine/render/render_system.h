@@ -45,8 +45,19 @@ struct RenderSettings {
   // Low by default: it holds 60 fps at 1280x720 on a software renderer, high
   // does not (shadow taps and 4x samples); the settings screen offers high.
   RenderQuality quality = RenderQuality::Low;
-  float renderScale = 1;   // share of the window's pixels per axis for the 3D view, 0.5..1
+  // Share of the window's pixels per axis for the 3D view, 0.5..1; 0: the
+  // quality's own (1 on low, kHighScale on high).
+  float renderScale = 0;
   bool autoScale = false;  // lower the scale when frames go over budget, raise it again when they are quick
+  // High quality's 4x samples cost a software renderer as much again as the
+  // rest of the frame: unless a scale is chosen, its 3D view draws at this
+  // share (the overlay stays at full resolution).
+  static constexpr float kHighScale = 0.75f;
+  // The scale the 3D view draws at (the top of the range when automatic).
+  float scale() const {
+    if (autoScale) return renderScale > 0 ? renderScale : 1.0f;
+    return renderScale > 0 ? renderScale : (quality == RenderQuality::High ? kHighScale : 1.0f);
+  }
 
   // The settings store's keys (strings: "low"/"high", "auto" or a scale).
   static constexpr const char* kQualityKey = "render.quality";
@@ -151,11 +162,13 @@ class RenderSystem : public Subsystem {
     unsigned renderer;  // index into world_
     float distance;
     bool transparent;
+    bool flat;
   };
   struct World {
     Mat4 matrix;
     Vec4 sphere;  // centre, radius
     bool caster;  // casts shadows: not flat, not see-through, not unlit
+    bool flat;    // thinner than a caster: lies on the ground
   };
   void drawCamera(Camera& cam, int screenW, int screenH);
   void drawShadows(const Camera& cam);

@@ -51,7 +51,32 @@ TEST(RenderSettingsText, StoredUnderItsOwnKeysAndBadValuesKeepTheDefault) {
   back = RenderSettings::load(*store);
   EXPECT_EQ(back.quality, RenderSettings{}.quality);
   EXPECT_FALSE(back.autoScale);
-  EXPECT_FLOAT_EQ(back.renderScale, 1);
+  EXPECT_FLOAT_EQ(back.scale(), RenderSettings{}.scale());
+}
+
+// Unless a scale is chosen, each quality draws at its own; a chosen one (or
+// the automatic) wins on both.
+TEST(RenderSettingsText, EachQualityHasItsOwnScaleUnlessOneIsChosen) {
+  struct Case {
+    RenderQuality quality;
+    const char* chosen;  // null: none
+    float scale;
+  };
+  const Case cases[] = {{RenderQuality::Low, nullptr, 1}, {RenderQuality::High, nullptr, RenderSettings::kHighScale},
+                        {RenderQuality::High, "1", 1},    {RenderQuality::Low, "0.6", 0.6f},
+                        {RenderQuality::High, "auto", 1}};
+  for (const Case& c : cases) {
+    auto store = SettingsStore::inMemory();
+    RenderSettings s;
+    s.quality = c.quality;
+    if (c.chosen) ASSERT_TRUE(RenderSettings::parseScale(c.chosen, s));
+    s.save(*store);
+    const RenderSettings back = RenderSettings::load(*store);
+    EXPECT_FLOAT_EQ(back.scale(), c.scale) << back.qualityText() << " " << (c.chosen ? c.chosen : "none");
+    auto rs = RenderSystem::createNull();
+    rs->setSettings(back);
+    EXPECT_FLOAT_EQ(rs->currentRenderScale(), c.scale) << back.qualityText() << " " << (c.chosen ? c.chosen : "none");
+  }
 }
 
 // The overlay stays at the window's resolution whatever the 3D view's scale:
