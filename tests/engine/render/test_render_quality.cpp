@@ -69,7 +69,9 @@ TEST(RenderSettingsText, EachQualityHasItsOwnScaleUnlessOneIsChosen) {
     auto store = SettingsStore::inMemory();
     RenderSettings s;
     s.quality = c.quality;
-    if (c.chosen) ASSERT_TRUE(RenderSettings::parseScale(c.chosen, s));
+    if (c.chosen) {
+      ASSERT_TRUE(RenderSettings::parseScale(c.chosen, s));
+    }
     s.save(*store);
     const RenderSettings back = RenderSettings::load(*store);
     EXPECT_FLOAT_EQ(back.scale(), c.scale) << back.qualityText() << " " << (c.chosen ? c.chosen : "none");
