@@ -95,16 +95,16 @@ int faceContacts(const btVector3& hRef, const btTransform& ref, int axis, const 
     if (std::fabs(d) > best) best = std::fabs(d), m = k, dm = d;
   }
   const int m1 = kNext[m], m2 = kLast[m];
-  const btVector3 e1 = ib.getColumn(m1) * hInc[m1], e2 = ib.getColumn(m2) * hInc[m2];
-  const btVector3 faceCenter = inc.getOrigin() - ib.getColumn(m) * (dm > 0 ? hInc[m] : -hInc[m]);
-  const btVector3 corners[4] = {faceCenter + e1 + e2, faceCenter - e1 + e2, faceCenter - e1 - e2,
-                                faceCenter + e1 - e2};
+  // The face's centre and half edges, in the reference face's frame.
+  auto local = [&](const btVector3& d) { return FacePoint{d.dot(au), d.dot(av), d.dot(n)}; };
+  const FacePoint c = local(inc.getOrigin() - ib.getColumn(m) * (dm > 0 ? hInc[m] : -hInc[m]) - center);
+  const FacePoint e1 = local(ib.getColumn(m1) * hInc[m1]), e2 = local(ib.getColumn(m2) * hInc[m2]);
 
   FacePoint a[8], b[8];
-  for (int i = 0; i < 4; ++i) {
-    const btVector3 d = corners[i] - center;
-    a[i] = {d.dot(au), d.dot(av), d.dot(n)};
-  }
+  a[0] = {c.x + e1.x + e2.x, c.y + e1.y + e2.y, c.z + e1.z + e2.z};
+  a[1] = {c.x - e1.x + e2.x, c.y - e1.y + e2.y, c.z - e1.z + e2.z};
+  a[2] = {c.x - e1.x - e2.x, c.y - e1.y - e2.y, c.z - e1.z - e2.z};
+  a[3] = {c.x + e1.x - e2.x, c.y + e1.y - e2.y, c.z + e1.z - e2.z};
   int count = clip<0, 1>(a, 4, b, hRef[u]);
   count = clip<0, -1>(b, count, a, hRef[u]);
   count = clip<1, 1>(a, count, b, hRef[v]);
