@@ -17,6 +17,7 @@
 
 #include "bench/bench_trucks.h"
 #include "bench/peer_scene.h"
+#include "engine/physics/private/box_ray.h"
 #include "engine/physics/private/bullet_access.h"
 #include "engine/physics/private/physics_impl.h"
 #include "packages/vehicles/wheel_rig.h"
@@ -165,7 +166,8 @@ BENCHMARK(BM_BusyLevelStep)->Iterations(kBusySteps)->UseManualTime()->Unit(bench
 // bodies and settings copied), its trucks as Bullet raycast vehicles fed the
 // same pedal rule, the same drops. No engine frame, no pose sync, no events.
 // It runs Bullet as the engine configures it (the same world, dispatcher and
-// solver classes, passes and sleeping time), so the difference is the engine's.
+// solver classes, passes and sleeping time, the same wheel ray test), so the
+// difference is the engine's.
 class BulletOnlyLevel {
  public:
   explicit BulletOnlyLevel(BusyLevel& level) : size_(level.size) {
@@ -251,7 +253,8 @@ class BulletOnlyLevel {
     return bodies_.back().get();
   }
 
-  // Wheel rays that skip the chassis and triggers, as the engine's do.
+  // Wheel rays that skip the chassis and triggers and meet boxes by slabs, as
+  // the engine's do.
   struct Raycaster : btVehicleRaycaster {
     btDynamicsWorld* world = nullptr;
     const btCollisionObject* chassis = nullptr;
@@ -266,7 +269,7 @@ class BulletOnlyLevel {
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
       Ray ray(from, to);
       ray.self = chassis;
-      world->rayTest(from, to, ray);
+      rayTestBoxesBySlabs(*world, from, to, ray);
       if (!ray.hasHit()) return nullptr;
       result.m_hitPointInWorld = ray.m_hitPointWorld;
       result.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();

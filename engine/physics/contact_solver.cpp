@@ -95,6 +95,72 @@ btScalar splitRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c)
 }  // namespace
 #endif
 
+btScalar ContactSolver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
+                                             btPersistentManifold** manifolds, int numManifolds,
+                                             btTypedConstraint** constraints, int numConstraints,
+                                             const btContactSolverInfo& info, btIDebugDraw* debugDraw) {
+#if defined(__SSE2__)
+  // Contacts and their friction only, in Bullet's order (every contact row,
+  // then every friction row bounded by its contact's impulse), without a
+  // call through a pointer per row. Joints, rolling friction and shuffled
+  // or interleaved orders take Bullet's own pass.
+  const int modes = SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS;
+  if (numConstraints == 0 && m_tmpSolverNonContactConstraintPool.size() == 0 &&
+      m_tmpSolverContactRollingFrictionConstraintPool.size() == 0 && !(info.m_solverMode & modes) &&
+      iteration < info.m_numIterations) {
+    btSolverBody* solverBodies = m_tmpSolverBodyPool.size() ? &m_tmpSolverBodyPool[0] : nullptr;
+    btScalar residual = 0;
+    const int contacts = m_tmpSolverContactConstraintPool.size();
+    for (int j = 0; j < contacts; ++j) {
+      const btSolverConstraint& c = m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]];
+      const btScalar r = row<false>(solverBodies[c.m_solverBodyIdA], solverBodies[c.m_solverBodyIdB], c);
+      residual = btMax(residual, r * r);
+    }
+    const int frictions = m_tmpSolverContactFrictionConstraintPool.size();
+    for (int j = 0; j < frictions; ++j) {
+      btSolverConstraint& f = m_tmpSolverContactFrictionConstraintPool[m_orderFrictionConstraintPool[j]];
+      const btScalar normal = m_tmpSolverContactConstraintPool[f.m_frictionIndex].m_appliedImpulse;
+      if (normal <= 0) continue;
+      f.m_lowerLimit = -(f.m_friction * normal);
+      f.m_upperLimit = f.m_friction * normal;
+      const btScalar r = row<true>(solverBodies[f.m_solverBodyIdA], solverBodies[f.m_solverBodyIdB], f);
+      residual = btMax(residual, r * r);
+    }
+    return residual;
+  }
+#endif
+  return btSequentialImpulseConstraintSolver::solveSingleIteration(iteration, bodies, numBodies, manifolds,
+                                                                    numManifolds, constraints, numConstraints, info,
+                                                                    debugDraw);
+}
+
+void ContactSolver::solveGroupCacheFriendlySplitImpulseIterations(btCollisionObject** bodies, int numBodies,
+                                                                  btPersistentManifold** manifolds, int numManifolds,
+                                                                  btTypedConstraint** constraints, int numConstraints,
+                                                                  const btContactSolverInfo& info,
+                                                                  btIDebugDraw* debugDraw) {
+#if defined(__SSE2__)
+  // The penetration pushes, pass after pass until none changes or the passes
+  // are used up, as Bullet does, with the row inlined.
+  const int contacts = m_tmpSolverContactConstraintPool.size();
+  if (info.m_splitImpulse && contacts > 0) {
+    btSolverBody* solverBodies = &m_tmpSolverBodyPool[0];
+    for (int iteration = 0; iteration < info.m_numIterations; ++iteration) {
+      btScalar residual = 0;
+      for (int j = 0; j < contacts; ++j) {
+        const btSolverConstraint& c = m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]];
+        const btScalar r = splitRow(solverBodies[c.m_solverBodyIdA], solverBodies[c.m_solverBodyIdB], c);
+        residual = btMax(residual, r * r);
+      }
+      if (residual <= info.m_leastSquaresResidualThreshold) break;
+    }
+    return;
+  }
+#endif
+  btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySplitImpulseIterations(
+      bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDraw);
+}
+
 btScalar ContactSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
                                                      btPersistentManifold** manifolds, int numManifolds,
                                                      btTypedConstraint** constraints, int numConstraints,

@@ -1,5 +1,7 @@
 #include "engine/physics/private/overlap_dispatcher.h"
 
+#include "engine/physics/private/box_box_contacts.h"
+
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
@@ -116,10 +118,11 @@ btCollisionAlgorithm* OverlapDispatcher::findAlgorithm(const btCollisionObjectWr
   };
   if (type == BT_CONTACT_POINT_ALGORITHMS && whole(a) && whole(b) &&
       (isTrigger_(a->getCollisionObject()) || isTrigger_(b->getCollisionObject()))) {
-    btCollisionAlgorithmConstructionInfo ci;
-    ci.m_dispatcher1 = this;
-    ci.m_manifold = shared;
-    return new (allocateCollisionAlgorithm(sizeof(OverlapAlgorithm))) OverlapAlgorithm(ci, a, b);
+    return make<OverlapAlgorithm>(a, b, shared);
+  }
+  if (type == BT_CONTACT_POINT_ALGORITHMS && a->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+      b->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+    return make<BoxBoxAlgorithm>(a, b, shared);
   }
   return btCollisionDispatcher::findAlgorithm(a, b, shared, type);
 }

@@ -126,10 +126,22 @@ bool PhysicsImpl::isTrigger(const btCollisionObject* o) {
 // ---- world ------------------------------------------------------------------
 
 void DynamicsWorld::predictUnconstraintMotion(btScalar dt) {
+  // Bullet damps by (1 - damping)^dt, two powers per body and step; bodies
+  // mostly share their damping, so the factors are kept from the last body.
+  btScalar linear = -1, angular = -1, linearFactor = 1, angularFactor = 1;
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* body = m_nonStaticRigidBodies[i];
     if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
-    body->applyDamping(dt);
+    if (body->getLinearDamping() != linear) {
+      linear = body->getLinearDamping();
+      linearFactor = btPow(btScalar(1) - linear, dt);
+    }
+    if (body->getAngularDamping() != angular) {
+      angular = body->getAngularDamping();
+      angularFactor = btPow(btScalar(1) - angular, dt);
+    }
+    body->setLinearVelocity(body->getLinearVelocity() * linearFactor);
+    body->setAngularVelocity(body->getAngularVelocity() * angularFactor);
     body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
   }
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/physics/private/box_ray.h"
 #include "engine/physics/private/bullet_access.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
@@ -48,7 +49,7 @@ struct Raycaster : btVehicleRaycaster {
   const btCollisionObject* chassis = nullptr;
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
     WheelRay ray(from, to, chassis);
-    world->rayTest(from, to, ray);
+    rayTestBoxesBySlabs(*world, from, to, ray);
     if (!ray.hasHit()) return nullptr;
     result.m_hitPointInWorld = ray.m_hitPointWorld;
     result.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();

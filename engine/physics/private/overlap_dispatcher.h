@@ -4,8 +4,11 @@
 // so convex trigger pairs get an overlap test instead of Bullet's contact
 // generation, which clips faces and keeps up to four points. While they
 // overlap the pair's manifold holds one point, so the contact callbacks and
-// the event rules see the same start and end as for any other pair.
+// the event rules see the same start and end as for any other pair. Solid
+// box pairs get the engine's own box-box contacts.
 #include <btBulletDynamicsCommon.h>
+
+#include <new>
 
 namespace yw {
 
@@ -19,6 +22,15 @@ class OverlapDispatcher : public btCollisionDispatcher {
                                       btPersistentManifold* shared, ebtDispatcherQueryType type) override;
 
  private:
+  template <class Algorithm>
+  btCollisionAlgorithm* make(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                             btPersistentManifold* shared) {
+    btCollisionAlgorithmConstructionInfo ci;
+    ci.m_dispatcher1 = this;
+    ci.m_manifold = shared;
+    return new (allocateCollisionAlgorithm(sizeof(Algorithm))) Algorithm(ci, a, b);
+  }
+
   bool (*isTrigger_)(const btCollisionObject*);
 };
 

@@ -56,6 +56,48 @@ TEST_F(PhysicsBodies, DroppedColumnsStackAndFallAsleep) {
   }
 }
 
+// A box dropped onto another in poses that make the contact come from
+// different faces, edges and sizes: it ends flat on the lower box's top
+// (upright, at rest), or, when its centre hangs past the edge, on the ground.
+TEST_F(PhysicsBodies, BoxDroppedOnABoxRestsOnAFace) {
+  struct Case {
+    const char* name;
+    Vec3 lower, upper;  // sizes
+    float offsetX;      // of the upper box's centre from the lower's
+    Vec3 tiltDeg;       // of the upper box as it falls
+    float restY;        // of the upper box's centre
+  };
+  const Case cases[] = {
+      {"flat", Vec3(1), Vec3(1), 0, Vec3(0), 1.5f},
+      {"halfOverTheEdge", Vec3(1), Vec3(1), 0.4f, Vec3(0), 1.5f},
+      {"pastTheEdge", Vec3(1), Vec3(1), 0.75f, Vec3(0), 0.5f},
+      {"yawed", Vec3(1), Vec3(1), 0, Vec3(0, 45, 0), 1.5f},
+      {"smallOnLarge", Vec3(3, 1, 3), Vec3(0.4f), 0.8f, Vec3(0, 30, 0), 1.2f},
+      {"largeOnSmall", Vec3(0.5f, 1, 0.5f), Vec3(2, 0.5f, 2), 0, Vec3(0), 1.25f},
+      {"landsOnAnEdge", Vec3(2, 1, 2), Vec3(1), 0, Vec3(30, 0, 0), 1.5f},
+      {"landsOnACorner", Vec3(2, 1, 2), Vec3(1), 0, Vec3(35, 0, 45), 1.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine e;
+    GameObject* upper = nullptr;
+    e.build([&] {
+      ground();
+      box("Lower", {0, c.lower.y / 2, 0}, BodyKind::Dynamic, false, c.lower);
+      upper = box("Upper", {c.offsetX, c.lower.y + c.upper.y / 2 + 0.3f, 0}, BodyKind::Dynamic, false, c.upper);
+      upper->transform().setRotation(Quat(glm::radians(c.tiltDeg)));
+    });
+    e.run(400, 0.02f);
+    EXPECT_NEAR(upper->transform().position().y, c.restY, 0.03f);
+    // Resting on a face: one of its axes points straight up.
+    const Quat r = upper->transform().rotation();
+    const float up = std::max({std::fabs((r * Vec3(1, 0, 0)).y), std::fabs((r * Vec3(0, 1, 0)).y),
+                               std::fabs((r * Vec3(0, 0, 1)).y)});
+    EXPECT_GT(up, 0.999f);
+    EXPECT_TRUE(upper->getComponent<Rigidbody>()->isSleeping());
+  }
+}
+
 TEST_F(PhysicsBodies, FrozenBodyIgnoresGravityAndPushesUntilReleased) {
   GameObject* b = box("Crate", {0, 5, 0}, BodyKind::Dynamic);
   auto* rb = b->getComponent<Rigidbody>();

@@ -9,6 +9,7 @@
 
 using namespace yw;
 using yw::test::VehicleScene;
+using yw::test::VehicleWorld;
 
 namespace {
 
@@ -180,6 +181,43 @@ TEST_F(VehicleDriving, WheelRaysLookPastTriggers) {
   }
   ASSERT_GT(t.position().z, 8.0f);
   EXPECT_LT(highest - rideHeight, 0.05f);
+}
+
+// Wheel rays meet a box floor (also turned on the ground) as they meet the
+// plane: the same ride height over it, upright, and the same pull away.
+TEST(VehicleOnBoxFloor, RidesAndDrivesAsOnThePlane) {
+  struct Run {
+    float rideHeight, speed, tilt;
+  };
+  auto drive = [](bool onBox, float yawDeg) {
+    VehicleWorld scene;
+    constexpr float kTop = 0.5f;
+    if (onBox)
+      scene.engine.build([&] {
+        auto* floor = GameObject::create("Floor");
+        floor->transform().setPosition({0, kTop - 0.5f, 0});
+        floor->transform().setEulerAngles({0, yawDeg, 0});
+        floor->addComponent<BoxCollider>()->setSize({60, 1, 60});
+      });
+    const float base = onBox ? kTop : 0.0f;
+    VehicleController* v = scene.truck("Truck", {0, base + 0.45f, 0});
+    scene.seconds(1);
+    Run r;
+    r.rideHeight = v->transform().position().y - base;
+    v->gasInput = 1;
+    scene.seconds(2);
+    r.speed = v->speed();
+    r.tilt = math::angle(v->transform().up(), math::up());
+    return r;
+  };
+  const Run plane = drive(false, 0);
+  for (float yaw : {0.0f, 30.0f}) {
+    SCOPED_TRACE(yaw);
+    const Run box = drive(true, yaw);
+    EXPECT_NEAR(box.rideHeight, plane.rideHeight, 0.005f);
+    EXPECT_NEAR(box.speed, plane.speed, 0.05f * std::fabs(plane.speed));
+    EXPECT_LT(box.tilt, 1.0f);
+  }
 }
 
 TEST_F(VehicleDriving, WheelVisualsFollowSuspensionAndSpin) {

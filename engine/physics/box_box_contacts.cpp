@@ -1,0 +1,242 @@
+#include "engine/physics/private/box_box_contacts.h"
+
+#include <cmath>
+
+namespace yw {
+namespace {
+
+constexpr int kNext[3] = {1, 2, 0};
+constexpr int kLast[3] = {2, 0, 1};
+
+// A point of the incident face in the reference face's frame: x and y along
+// its sides, z its height over the face (negative inside the reference box).
+struct FacePoint {
+  btScalar x, y, z;
+};
+
+// Keeps the part of the polygon where coordinate kAxis times kSign is at
+// most `limit`.
+template <int kAxis, int kSign>
+int clip(const FacePoint* in, int n, FacePoint* out, btScalar limit) {
+  auto value = [limit](const FacePoint& p) { return btScalar(kSign) * (kAxis == 0 ? p.x : p.y) - limit; };
+  int m = 0;
+  if (n == 0) return 0;
+  const FacePoint* p = &in[n - 1];
+  btScalar vp = value(*p);
+  for (int i = 0; i < n; ++i) {
+    const FacePoint& q = in[i];
+    const btScalar vq = value(q);
+    if ((vp < 0 && vq > 0) || (vp > 0 && vq < 0)) {
+      const btScalar s = vp / (vp - vq);
+      out[m++] = {p->x + (q.x - p->x) * s, p->y + (q.y - p->y) * s, p->z + (q.z - p->z) * s};
+    }
+    if (vq <= 0) out[m++] = q;
+    p = &q;
+    vp = vq;
+  }
+  return m;
+}
+
+btScalar area2(const FacePoint& o, const FacePoint& a, const FacePoint& b) {
+  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+// Four of the points that span most of the patch: the deepest, the one
+// farthest from it, the one making the largest triangle with both, and the
+// one adding most area outside that triangle.
+int keepFour(FacePoint* p, int n) {
+  if (n <= 4) return n;
+  int k[4] = {0, -1, -1, -1};
+  for (int i = 1; i < n; ++i)
+    if (p[i].z < p[k[0]].z) k[0] = i;
+  btScalar best = -1;
+  for (int i = 0; i < n; ++i) {
+    const btScalar dx = p[i].x - p[k[0]].x, dy = p[i].y - p[k[0]].y, d = dx * dx + dy * dy;
+    if (i != k[0] && d > best) best = d, k[1] = i;
+  }
+  best = 0;
+  btScalar turn = 1;  // the triangle's orientation
+  for (int i = 0; i < n; ++i) {
+    const btScalar a = area2(p[k[0]], p[k[1]], p[i]);
+    if (std::fabs(a) > best) best = std::fabs(a), k[2] = i, turn = a > 0 ? 1 : -1;
+  }
+  int m = 2;
+  if (k[2] >= 0) {
+    m = 3;
+    best = 0;
+    for (int i = 0; i < n; ++i)
+      for (int e = 0; e < 3; ++e) {
+        const btScalar outside = -turn * area2(p[k[e]], p[k[kNext[e]]], p[i]);
+        if (outside > best) best = outside, k[3] = i;
+      }
+    if (k[3] >= 0) m = 4;
+  }
+  FacePoint kept[4];
+  for (int i = 0; i < m; ++i) kept[i] = p[k[i]];
+  for (int i = 0; i < m; ++i) p[i] = kept[i];
+  return m;
+}
+
+// One face of `ref` against the nearest face of `inc`; `n` is the face's
+// normal in the world, pointing from ref toward inc.
+int faceContacts(const btVector3& hRef, const btTransform& ref, int axis, const btVector3& n, const btVector3& hInc,
+                 const btTransform& inc, bool refIsA, BoxContact out[4]) {
+  const btMatrix3x3& rb = ref.getBasis();
+  const btMatrix3x3& ib = inc.getBasis();
+  const int u = kNext[axis], v = kLast[axis];
+  const btVector3 au = rb.getColumn(u), av = rb.getColumn(v);
+  const btVector3 center = ref.getOrigin() + n * hRef[axis];
+
+  // The incident face: the one whose normal is most against n.
+  int m = 0;
+  btScalar best = 0, dm = 0;
+  for (int k = 0; k < 3; ++k) {
+    const btScalar d = ib.getColumn(k).dot(n);
+    if (std::fabs(d) > best) best = std::fabs(d), m = k, dm = d;
+  }
+  const int m1 = kNext[m], m2 = kLast[m];
+  // The face's centre and half edges, in the reference face's frame.
+  auto local = [&](const btVector3& d) { return FacePoint{d.dot(au), d.dot(av), d.dot(n)}; };
+  const FacePoint c = local(inc.getOrigin() - ib.getColumn(m) * (dm > 0 ? hInc[m] : -hInc[m]) - center);
+  const FacePoint e1 = local(ib.getColumn(m1) * hInc[m1]), e2 = local(ib.getColumn(m2) * hInc[m2]);
+
+  FacePoint a[8], b[8];
+  a[0] = {c.x + e1.x + e2.x, c.y + e1.y + e2.y, c.z + e1.z + e2.z};
+  a[1] = {c.x - e1.x + e2.x, c.y - e1.y + e2.y, c.z - e1.z + e2.z};
+  a[2] = {c.x - e1.x - e2.x, c.y - e1.y - e2.y, c.z - e1.z - e2.z};
+  a[3] = {c.x + e1.x - e2.x, c.y + e1.y - e2.y, c.z + e1.z - e2.z};
+  int count = clip<0, 1>(a, 4, b, hRef[u]);
+  count = clip<0, -1>(b, count, a, hRef[u]);
+  count = clip<1, 1>(a, count, b, hRef[v]);
+  count = clip<1, -1>(b, count, a, hRef[v]);
+
+  int inside = 0;
+  for (int i = 0; i < count; ++i)
+    if (a[i].z <= 0) a[inside++] = a[i];
+  inside = keepFour(a, inside);
+  for (int i = 0; i < inside; ++i) {
+    const btVector3 p = center + au * a[i].x + av * a[i].y + n * a[i].z;  // on inc's surface
+    if (refIsA)
+      out[i] = {p, -n, a[i].z};
+    else
+      out[i] = {p - n * a[i].z, n, a[i].z};
+  }
+  return inside;
+}
+
+}  // namespace
+
+int boxBoxContacts(const btVector3& ha, const btTransform& ta, const btVector3& hb, const btTransform& tb,
+                   BoxContact out[4]) {
+  const btMatrix3x3& basisA = ta.getBasis();
+  const btMatrix3x3 r = basisA.transposeTimes(tb.getBasis());  // r[i][j] = a_i . b_j
+  const btVector3 t = (tb.getOrigin() - ta.getOrigin()) * basisA;  // B's centre in A's frame
+  btScalar absR[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) absR[i][j] = std::fabs(r[i][j]) + btScalar(1e-6);
+
+  // Faces: the least overlap over A's and B's face normals.
+  btScalar faceS = -BT_LARGE_FLOAT;
+  int face = 0;
+  for (int i = 0; i < 3; ++i) {
+    const btScalar s = std::fabs(t[i]) - (ha[i] + hb[0] * absR[i][0] + hb[1] * absR[i][1] + hb[2] * absR[i][2]);
+    if (s > 0) return 0;
+    if (s > faceS) faceS = s, face = i;
+  }
+  for (int j = 0; j < 3; ++j) {
+    const btScalar d = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
+    const btScalar s = std::fabs(d) - (ha[0] * absR[0][j] + ha[1] * absR[1][j] + ha[2] * absR[2][j] + hb[j]);
+    if (s > 0) return 0;
+    if (s > faceS) faceS = s, face = 3 + j;
+  }
+
+  // Edge pairs: a_i x b_j, measured per unit length.
+  btScalar edgeS = -BT_LARGE_FLOAT;
+  int edgeI = -1, edgeJ = -1;
+  btVector3 edgeAxis(0, 0, 0);  // in A's frame, unit, toward B
+  for (int i = 0; i < 3; ++i) {
+    const int i1 = kNext[i], i2 = kLast[i];
+    for (int j = 0; j < 3; ++j) {
+      const btScalar len2 = btScalar(1) - r[i][j] * r[i][j];
+      if (len2 < btScalar(1e-6)) continue;  // parallel edges: the faces cover them
+      const int j1 = kNext[j], j2 = kLast[j];
+      const btScalar d = t[i2] * r[i1][j] - t[i1] * r[i2][j];
+      const btScalar ra = ha[i1] * absR[i2][j] + ha[i2] * absR[i1][j];
+      const btScalar rb = hb[j1] * absR[i][j2] + hb[j2] * absR[i][j1];
+      const btScalar len = std::sqrt(len2);
+      const btScalar s = (std::fabs(d) - ra - rb) / len;
+      if (s > 0) return 0;
+      if (s > edgeS) {
+        edgeS = s, edgeI = i, edgeJ = j;
+        btVector3 axis(0, 0, 0);
+        axis[i1] = -r[i2][j] / len;
+        axis[i2] = r[i1][j] / len;
+        edgeAxis = d < 0 ? -axis : axis;
+      }
+    }
+  }
+
+  // Faces win unless an edge pair is clearly shallower: resting stacks keep
+  // their face contacts through small wobbles.
+  if (edgeI < 0 || edgeS * btScalar(1.05) <= faceS + btScalar(1e-3)) {
+    if (face < 3) {
+      const btVector3 axis = basisA.getColumn(face);
+      return faceContacts(ha, ta, face, t[face] > 0 ? axis : -axis, hb, tb, true, out);
+    }
+    const int j = face - 3;
+    const btVector3 axis = tb.getBasis().getColumn(j);
+    const bool towardA = (ta.getOrigin() - tb.getOrigin()).dot(axis) > 0;
+    return faceContacts(hb, tb, j, towardA ? axis : -axis, ha, ta, false, out);
+  }
+
+  // Edge against edge: one point, between the closest points of the two edges.
+  const btMatrix3x3& basisB = tb.getBasis();
+  const btVector3 n = basisA * edgeAxis;  // world, from A toward B
+  btVector3 ca = ta.getOrigin(), cb = tb.getOrigin();
+  for (int k = 0; k < 3; ++k) {
+    if (k != edgeI) {
+      const btVector3 ak = basisA.getColumn(k);
+      ca += ak.dot(n) > 0 ? ak * ha[k] : -ak * ha[k];
+    }
+    if (k != edgeJ) {
+      const btVector3 bk = basisB.getColumn(k);
+      cb += bk.dot(n) < 0 ? bk * hb[k] : -bk * hb[k];
+    }
+  }
+  const btVector3 da = basisA.getColumn(edgeI), db = basisB.getColumn(edgeJ);
+  const btVector3 w = cb - ca;
+  const btScalar k = da.dot(db), wa = w.dot(da), wb = w.dot(db);
+  const btScalar den = btScalar(1) - k * k;
+  btScalar sb = (k * wa - wb) / den;
+  sb = btMax(-hb[edgeJ], btMin(hb[edgeJ], sb));
+  out[0] = {cb + db * sb, -n, edgeS};
+  return 1;
+}
+
+BoxBoxAlgorithm::BoxBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a,
+                                 const btCollisionObjectWrapper* b)
+    : btActivatingCollisionAlgorithm(ci, a, b), manifold_(ci.m_manifold) {
+  if (!manifold_ && m_dispatcher->needsCollision(a->getCollisionObject(), b->getCollisionObject())) {
+    manifold_ = m_dispatcher->getNewManifold(a->getCollisionObject(), b->getCollisionObject());
+    own_ = true;
+  }
+}
+
+BoxBoxAlgorithm::~BoxBoxAlgorithm() {
+  if (own_ && manifold_) m_dispatcher->releaseManifold(manifold_);
+}
+
+void BoxBoxAlgorithm::processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                                       const btDispatcherInfo&, btManifoldResult* out) {
+  if (!manifold_) return;
+  out->setPersistentManifold(manifold_);
+  BoxContact points[4];
+  const int n = boxBoxContacts(static_cast<const btBoxShape*>(a->getCollisionShape())->getHalfExtentsWithMargin(),
+                               a->getWorldTransform(),
+                               static_cast<const btBoxShape*>(b->getCollisionShape())->getHalfExtentsWithMargin(),
+                               b->getWorldTransform(), points);
+  for (int i = 0; i < n; ++i) out->addContactPoint(points[i].normalOnB, points[i].pointOnB, points[i].depth);
+  if (own_) out->refreshContactPoints();
+}
+
+}  // namespace yw
