@@ -235,8 +235,99 @@ void BoxBoxAlgorithm::processCollision(const btCollisionObjectWrapper* a, const 
                                a->getWorldTransform(),
                                static_cast<const btBoxShape*>(b->getCollisionShape())->getHalfExtentsWithMargin(),
                                b->getWorldTransform(), points);
+  const btCollisionObject* oa = a->getCollisionObject();
+  const btCollisionObject* ob = b->getCollisionObject();
+  const int bulletOnly = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK |
+                         btCollisionObject::CF_HAS_CONTACT_STIFFNESS_DAMPING |
+                         btCollisionObject::CF_HAS_FRICTION_ANCHOR;
+  if (own_ && manifold_->getBody0() == oa && !((oa->getCollisionFlags() | ob->getCollisionFlags()) & bulletOnly)) {
+    replaceContacts(*manifold_, a, b, points, n);
+    return;
+  }
   for (int i = 0; i < n; ++i) out->addContactPoint(points[i].normalOnB, points[i].pointOnB, points[i].depth);
   if (own_) out->refreshContactPoints();
+}
+
+void replaceContacts(btPersistentManifold& m, const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                     const BoxContact* points, int n) {
+  const btTransform& ta = a->getWorldTransform();
+  const btTransform& tb = b->getWorldTransform();
+  const btScalar breaking = m.getContactBreakingThreshold();
+  const int before = m.getNumContacts();
+  btManifoldPoint fresh[4];
+  int keptBy[4] = {-1, -1, -1, -1};  // the fresh point that took over each earlier one
+  int count = 0;
+  btScalar friction = 0, restitution = 0, rolling = 0, spinning = 0;
+  for (int i = 0; i < n; ++i) {
+    const BoxContact& c = points[i];
+    if (c.depth > breaking) continue;
+    if (count == 0) {
+      const btCollisionObject* oa = a->getCollisionObject();
+      const btCollisionObject* ob = b->getCollisionObject();
+      friction = gCalculateCombinedFrictionCallback(oa, ob);
+      restitution = gCalculateCombinedRestitutionCallback(oa, ob);
+      rolling = gCalculateCombinedRollingFrictionCallback(oa, ob);
+      spinning = gCalculateCombinedSpinningFrictionCallback(oa, ob);
+    }
+    const btVector3 onA = c.pointOnB + c.normalOnB * c.depth;
+    btManifoldPoint& p = fresh[count++];
+    p = btManifoldPoint(ta.invXform(onA), tb.invXform(c.pointOnB), c.normalOnB, c.depth);
+    p.m_positionWorldOnA = onA;
+    p.m_positionWorldOnB = c.pointOnB;
+    p.m_combinedFriction = friction;
+    p.m_combinedRestitution = restitution;
+    p.m_combinedRollingFriction = rolling;
+    p.m_combinedSpinningFriction = spinning;
+    btPlaneSpace1(p.m_normalWorldOnB, p.m_lateralFrictionDir1, p.m_lateralFrictionDir2);
+    p.m_partId0 = a->m_partId;
+    p.m_index0 = a->m_index;
+    p.m_partId1 = b->m_partId;
+    p.m_index1 = b->m_index;
+    // The nearest earlier point within the breaking distance on A hands
+    // over its impulses, so the solver starts warm; each one only once.
+    btScalar nearest = breaking * breaking;
+    int match = -1;
+    for (int j = 0; j < before; ++j) {
+      if (keptBy[j] >= 0) continue;
+      const btScalar d = (m.getContactPoint(j).m_localPointA - p.m_localPointA).length2();
+      if (d < nearest) {
+        nearest = d;
+        match = j;
+      }
+    }
+    if (match >= 0) {
+      const btManifoldPoint& old = m.getContactPoint(match);
+      keptBy[match] = count - 1;
+      p.m_appliedImpulse = old.m_appliedImpulse;
+      p.m_prevRHS = old.m_prevRHS;
+      p.m_appliedImpulseLateral1 = old.m_appliedImpulseLateral1;
+      p.m_appliedImpulseLateral2 = old.m_appliedImpulseLateral2;
+      p.m_lifeTime = old.m_lifeTime + 1;
+      p.m_userPersistentData = old.m_userPersistentData;
+    }
+  }
+  if (count == 0) {
+    if (before > 0) m.clearManifold();  // reports the pair's end
+    return;
+  }
+  // Points that go on keep their order (the solver takes the rows in it),
+  // new ones follow.
+  bool placed[4] = {false, false, false, false};
+  int slot = 0;
+  btManifoldPoint ordered[4];
+  for (int j = 0; j < before; ++j) {
+    if (keptBy[j] < 0) {
+      m.clearUserCache(m.getContactPoint(j));
+      continue;
+    }
+    ordered[slot++] = fresh[keptBy[j]];
+    placed[keptBy[j]] = true;
+  }
+  for (int i = 0; i < count; ++i)
+    if (!placed[i]) ordered[slot++] = fresh[i];
+  for (int i = 0; i < count; ++i) m.getContactPoint(i) = ordered[i];
+  m.setNumContacts(count);
+  if (before == 0 && gContactStartedCallback) gContactStartedCallback(&m);
 }
 
 }  // namespace yw
