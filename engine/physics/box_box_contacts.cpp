@@ -235,8 +235,115 @@ void BoxBoxAlgorithm::processCollision(const btCollisionObjectWrapper* a, const 
                                a->getWorldTransform(),
                                static_cast<const btBoxShape*>(b->getCollisionShape())->getHalfExtentsWithMargin(),
                                b->getWorldTransform(), points);
+  const btCollisionObject* oa = a->getCollisionObject();
+  const btCollisionObject* ob = b->getCollisionObject();
+  const int bulletOnly = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK |
+                         btCollisionObject::CF_HAS_CONTACT_STIFFNESS_DAMPING |
+                         btCollisionObject::CF_HAS_FRICTION_ANCHOR;
+  if (own_ && manifold_->getBody0() == oa && !((oa->getCollisionFlags() | ob->getCollisionFlags()) & bulletOnly)) {
+    replaceContacts(*manifold_, a, b, points, n);
+    return;
+  }
   for (int i = 0; i < n; ++i) out->addContactPoint(points[i].normalOnB, points[i].pointOnB, points[i].depth);
   if (own_) out->refreshContactPoints();
+}
+
+void replaceContacts(btPersistentManifold& m, const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                     const BoxContact* points, int n) {
+  const btTransform& ta = a->getWorldTransform();
+  const btTransform& tb = b->getWorldTransform();
+  const btScalar breaking = m.getContactBreakingThreshold();
+  const int before = m.getNumContacts();
+
+  // What the earlier points hand over, read before their slots are reused.
+  struct Warm {
+    btVector3 localA;
+    btScalar impulse, prevRhs, lateral1, lateral2;
+    int lifeTime;
+    void* user;
+  } warm[4];
+  for (int j = 0; j < before; ++j) {
+    const btManifoldPoint& p = m.getContactPoint(j);
+    warm[j] = {p.m_localPointA, p.m_appliedImpulse, p.m_prevRHS, p.m_appliedImpulseLateral1,
+               p.m_appliedImpulseLateral2, p.m_lifeTime, p.m_userPersistentData};
+  }
+
+  // The nearest earlier point within the breaking distance on A hands its
+  // impulses to a new one, so the solver starts warm; each only once.
+  const BoxContact* kept[4];
+  btVector3 localA[4];
+  int from[4];               // earlier point of each new one, or -1
+  int keptBy[4] = {-1, -1, -1, -1};
+  int count = 0;
+  for (int i = 0; i < n; ++i) {
+    if (points[i].depth > breaking) continue;
+    kept[count] = &points[i];
+    localA[count] = ta.invXform(points[i].pointOnB + points[i].normalOnB * points[i].depth);
+    btScalar nearest = breaking * breaking;
+    int match = -1;
+    for (int j = 0; j < before; ++j) {
+      if (keptBy[j] >= 0) continue;
+      const btScalar d = (warm[j].localA - localA[count]).length2();
+      if (d < nearest) {
+        nearest = d;
+        match = j;
+      }
+    }
+    from[count] = match;
+    if (match >= 0) keptBy[match] = count;
+    ++count;
+  }
+  if (count == 0) {
+    if (before > 0) m.clearManifold();  // reports the pair's end
+    return;
+  }
+  for (int j = 0; j < before; ++j)
+    if (keptBy[j] < 0 && warm[j].user) m.clearUserCache(m.getContactPoint(j));
+
+  // Points that go on keep their order (the solver takes the rows in it),
+  // new ones follow.
+  int order[4];
+  int slots = 0;
+  for (int j = 0; j < before; ++j)
+    if (keptBy[j] >= 0) order[slots++] = keptBy[j];
+  for (int i = 0; i < count; ++i)
+    if (from[i] < 0) order[slots++] = i;
+
+  const btCollisionObject* oa = a->getCollisionObject();
+  const btCollisionObject* ob = b->getCollisionObject();
+  const btScalar friction = gCalculateCombinedFrictionCallback(oa, ob);
+  const btScalar restitution = gCalculateCombinedRestitutionCallback(oa, ob);
+  const btScalar rolling = gCalculateCombinedRollingFrictionCallback(oa, ob);
+  const btScalar spinning = gCalculateCombinedSpinningFrictionCallback(oa, ob);
+  for (int s = 0; s < count; ++s) {
+    const int i = order[s];
+    const BoxContact& c = *kept[i];
+    btManifoldPoint& p = m.getContactPoint(s);
+    p = btManifoldPoint(localA[i], tb.invXform(c.pointOnB), c.normalOnB, c.depth);
+    p.m_positionWorldOnA = c.pointOnB + c.normalOnB * c.depth;
+    p.m_positionWorldOnB = c.pointOnB;
+    p.m_combinedFriction = friction;
+    p.m_combinedRestitution = restitution;
+    p.m_combinedRollingFriction = rolling;
+    p.m_combinedSpinningFriction = spinning;
+    // The lateral friction directions are left unset: the solver picks them
+    // itself for points whose flags do not say they were cached.
+    p.m_partId0 = a->m_partId;
+    p.m_index0 = a->m_index;
+    p.m_partId1 = b->m_partId;
+    p.m_index1 = b->m_index;
+    if (from[i] >= 0) {
+      const Warm& w = warm[from[i]];
+      p.m_appliedImpulse = w.impulse;
+      p.m_prevRHS = w.prevRhs;
+      p.m_appliedImpulseLateral1 = w.lateral1;
+      p.m_appliedImpulseLateral2 = w.lateral2;
+      p.m_lifeTime = w.lifeTime + 1;
+      p.m_userPersistentData = w.user;
+    }
+  }
+  m.setNumContacts(count);
+  if (before == 0 && gContactStartedCallback) gContactStartedCallback(&m);
 }
 
 }  // namespace yw

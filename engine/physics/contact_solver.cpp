@@ -175,4 +175,222 @@ btScalar ContactSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies,
   return r;
 }
 
+// ---- setting up contact rows ------------------------------------------------
+
+#if defined(__SSE2__)
+namespace {
+
+inline bool unitFactors(const btRigidBody* rb) {
+  return !rb || (rb->getLinearFactor() == btVector3(1, 1, 1) && rb->getAngularFactor() == btVector3(1, 1, 1));
+}
+
+// x + y + z in that order, as Bullet's dot products add: the sliding
+// direction is a small difference of such sums when a point barely slides.
+inline float sumInOrder(__m128 v) {
+  const __m128 y = _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1)), z = _mm_movehl_ps(v, v);
+  return _mm_cvtss_f32(_mm_add_ss(_mm_add_ss(v, y), z));
+}
+
+// A body's velocities as the set-up reads them; all zero for the fixed body.
+struct Motion {
+  __m128 lin, ang;            // with the step's outside forces
+  __m128 plainLin, plainAng;  // without them
+  __m128 rowLin, rowAng;      // the solver body's own, outside forces only with a body
+  explicit Motion(const btSolverBody& b) {
+    const __m128 zero = _mm_setzero_ps();
+    const bool body = b.m_originalBody;
+    const __m128 l = load(b.m_linearVelocity), a = load(b.m_angularVelocity);
+    rowLin = body ? _mm_add_ps(l, load(b.m_externalForceImpulse)) : l;
+    rowAng = body ? _mm_add_ps(a, load(b.m_externalTorqueImpulse)) : a;
+    lin = body ? rowLin : zero;
+    ang = body ? rowAng : zero;
+    plainLin = body ? l : zero;
+    plainAng = body ? a : zero;
+  }
+};
+
+// The warm start's push on a body's velocity change.
+inline void push(btSolverBody& b, __m128 linear, __m128 angular, float impulse) {
+  const __m128 s = _mm_set1_ps(impulse);
+  _mm_storeu_ps(b.m_deltaLinearVelocity.m_floats,
+                _mm_add_ps(load(b.m_deltaLinearVelocity), _mm_mul_ps(_mm_mul_ps(linear, s), load(b.m_linearFactor))));
+  _mm_storeu_ps(b.m_deltaAngularVelocity.m_floats,
+                _mm_add_ps(load(b.m_deltaAngularVelocity), _mm_mul_ps(angular, _mm_mul_ps(s, load(b.m_angularFactor)))));
+}
+
+// How fast a row's bodies approach along it, from the given velocities.
+inline float along(const btSolverConstraint& c, __m128 linA, __m128 angA, __m128 linB, __m128 angB) {
+  return sumXyz(_mm_add_ps(_mm_add_ps(_mm_mul_ps(load(c.m_contactNormal1), linA), _mm_mul_ps(load(c.m_relpos1CrossNormal), angA)),
+                           _mm_add_ps(_mm_mul_ps(load(c.m_contactNormal2), linB), _mm_mul_ps(load(c.m_relpos2CrossNormal), angB))));
+}
+
+inline __m128 cross(__m128 a, __m128 b) {
+  const __m128 a1 = _mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 0, 2, 1)), b1 = _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 0, 2, 1));
+  const __m128 c = _mm_sub_ps(_mm_mul_ps(a, b1), _mm_mul_ps(a1, b));
+  return _mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 0, 2, 1));
+}
+
+// The world inverse inertia is symmetric, so its rows serve as its columns.
+inline __m128 timesInertia(const btMatrix3x3& m, __m128 v) {
+  return _mm_add_ps(_mm_add_ps(_mm_mul_ps(load(m[0]), _mm_shuffle_ps(v, v, _MM_SHUFFLE(0, 0, 0, 0))),
+                               _mm_mul_ps(load(m[1]), _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1)))),
+                    _mm_mul_ps(load(m[2]), _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 2, 2, 2))));
+}
+
+inline void store(btVector3& out, __m128 v) { _mm_storeu_ps(out.m_floats, v); }
+
+// A row's body terms along `axis` (from A's side) and its inverse effective mass.
+inline void rowAxes(btSolverConstraint& c, const btRigidBody* rb0, const btRigidBody* rb1, __m128 n, __m128 rel1,
+                    __m128 rel2, btScalar relaxation, btScalar cfm) {
+  const __m128 sign = _mm_set1_ps(-0.0f);
+  float denom0 = 0, denom1 = 0;
+  if (rb0) {
+    const __m128 r = rel1;
+    const __m128 t = cross(r, n);
+    const __m128 a = _mm_mul_ps(timesInertia(rb0->getInvInertiaTensorWorld(), t), load(rb0->getAngularFactor()));
+    store(c.m_contactNormal1, n);
+    store(c.m_relpos1CrossNormal, t);
+    store(c.m_angularComponentA, a);
+    denom0 = rb0->getInvMass() + sumXyz(_mm_mul_ps(n, cross(a, r)));
+  } else {
+    c.m_contactNormal1.setZero();
+    c.m_relpos1CrossNormal.setZero();
+    c.m_angularComponentA.setZero();
+  }
+  if (rb1) {
+    const __m128 r = rel2;
+    const __m128 minus = _mm_xor_ps(n, sign);
+    const __m128 t = cross(r, minus);
+    const __m128 a = _mm_mul_ps(timesInertia(rb1->getInvInertiaTensorWorld(), t), load(rb1->getAngularFactor()));
+    store(c.m_contactNormal2, minus);
+    store(c.m_relpos2CrossNormal, t);
+    store(c.m_angularComponentB, a);
+    denom1 = rb1->getInvMass() + sumXyz(_mm_mul_ps(n, cross(_mm_xor_ps(a, sign), r)));
+  } else {
+    c.m_contactNormal2.setZero();
+    c.m_relpos2CrossNormal.setZero();
+    c.m_angularComponentB.setZero();
+  }
+  c.m_jacDiagABInv = relaxation / (denom0 + denom1 + cfm);
+}
+}  // namespace
+
+bool ContactSolver::plainContacts(const btPersistentManifold& m) const {
+  const int special = btCollisionObject::CF_ANISOTROPIC_FRICTION | btCollisionObject::CF_ANISOTROPIC_ROLLING_FRICTION;
+  if (m.getBody0()->hasAnisotropicFriction(special) || m.getBody1()->hasAnisotropicFriction(special)) return false;
+  if (!unitFactors(btRigidBody::upcast(m.getBody0())) || !unitFactors(btRigidBody::upcast(m.getBody1()))) return false;
+  for (int j = 0; j < m.getNumContacts(); ++j) {
+    const btManifoldPoint& cp = m.getContactPoint(j);
+    if (cp.m_contactPointFlags != 0 || cp.m_combinedRollingFriction > 0) return false;
+  }
+  return true;
+}
+
+void ContactSolver::convertContacts(btPersistentManifold** manifolds, int numManifolds,
+                                    const btContactSolverInfo& info) {
+  const int modes = SOLVER_USE_2_FRICTION_DIRECTIONS | SOLVER_ENABLE_FRICTION_DIRECTION_CACHING |
+                    SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION;
+  for (int i = 0; i < numManifolds; ++i) {
+    if (!(info.m_solverMode & modes) && plainContacts(*manifolds[i])) convertPlainContact(*manifolds[i], info);
+    else convertContact(manifolds[i], info);
+  }
+}
+
+// Bullet's rows for a contact (a push along the normal, with restitution,
+// warm start and the position error split off when asked) and its one
+// friction row along the sliding direction, with unit body factors.
+void ContactSolver::convertPlainContact(btPersistentManifold& m, const btContactSolverInfo& info) {
+  btCollisionObject* colObj0 = const_cast<btCollisionObject*>(m.getBody0());
+  btCollisionObject* colObj1 = const_cast<btCollisionObject*>(m.getBody1());
+  const int idA = getOrInitSolverBody(*colObj0, info.m_timeStep);
+  const int idB = getOrInitSolverBody(*colObj1, info.m_timeStep);
+  btSolverBody& bodyA = m_tmpSolverBodyPool[idA];
+  btSolverBody& bodyB = m_tmpSolverBodyPool[idB];
+  if (bodyA.m_invMass.fuzzyZero() && bodyB.m_invMass.fuzzyZero()) return;
+  const btRigidBody* rb0 = bodyA.m_originalBody;
+  const btRigidBody* rb1 = bodyB.m_originalBody;
+  const btScalar invStep = btScalar(1) / info.m_timeStep;
+  const btScalar cfm = info.m_globalCfm * invStep;
+  const btScalar relaxation = info.m_sor;
+  const bool warm = info.m_solverMode & SOLVER_USE_WARMSTARTING;
+  const Motion a(bodyA), b(bodyB);
+  const __m128 originA = load(colObj0->getWorldTransform().getOrigin());
+  const __m128 originB = load(colObj1->getWorldTransform().getOrigin());
+  const __m128 sign = _mm_set1_ps(-0.0f);
+
+  for (int j = 0; j < m.getNumContacts(); ++j) {
+    btManifoldPoint& cp = m.getContactPoint(j);
+    if (cp.getDistance() > m.getContactProcessingThreshold()) continue;
+    const __m128 n = load(cp.m_normalWorldOnB);
+    const __m128 rel1 = _mm_sub_ps(load(cp.getPositionWorldOnA()), originA);
+    const __m128 rel2 = _mm_sub_ps(load(cp.getPositionWorldOnB()), originB);
+    const __m128 vel = _mm_sub_ps(_mm_add_ps(a.lin, cross(a.ang, rel1)), _mm_add_ps(b.lin, cross(b.ang, rel2)));
+    const float relVel = sumInOrder(_mm_mul_ps(n, vel));
+
+    const int contactIndex = m_tmpSolverContactConstraintPool.size();
+    btSolverConstraint& c = m_tmpSolverContactConstraintPool.expandNonInitializing();
+    c.m_solverBodyIdA = idA;
+    c.m_solverBodyIdB = idB;
+    c.m_originalContactPoint = &cp;
+    rowAxes(c, rb0, rb1, n, rel1, rel2, relaxation, cfm);
+    const btScalar penetration = cp.getDistance() + info.m_linearSlop;
+    c.m_friction = cp.m_combinedFriction;
+    // Bounce from the approach speed before this step's outside forces.
+    const __m128 before =
+        _mm_sub_ps(_mm_add_ps(a.plainLin, cross(a.plainAng, rel1)), _mm_add_ps(b.plainLin, cross(b.plainAng, rel2)));
+    const float bounceVel = sumXyz(_mm_mul_ps(n, before));
+    btScalar restitution =
+        btFabs(bounceVel) < info.m_restitutionVelocityThreshold ? 0 : cp.m_combinedRestitution * -bounceVel;
+    if (restitution <= 0) restitution = 0;
+    if (warm) {
+      c.m_appliedImpulse = cp.m_appliedImpulse * info.m_warmstartingFactor;
+      if (rb0) push(bodyA, _mm_mul_ps(load(c.m_contactNormal1), load(bodyA.internalGetInvMass())),
+                    load(c.m_angularComponentA), c.m_appliedImpulse);
+      if (rb1) push(bodyB, _mm_mul_ps(_mm_xor_ps(load(c.m_contactNormal2), sign), load(bodyB.internalGetInvMass())),
+                    _mm_xor_ps(load(c.m_angularComponentB), sign), -btScalar(c.m_appliedImpulse));
+    } else {
+      c.m_appliedImpulse = 0;
+    }
+    c.m_appliedPushImpulse = 0;
+    const float approach = along(c, a.rowLin, a.rowAng, b.rowLin, b.rowAng);
+    const bool split = info.m_splitImpulse && penetration <= info.m_splitImpulsePenetrationThreshold;
+    const btScalar erp = split ? info.m_erp2 : info.m_erp;
+    btScalar positionalError = 0, velocityError = restitution - approach;
+    if (penetration > 0) velocityError -= penetration * invStep;
+    else positionalError = -penetration * erp * invStep;
+    const btScalar penetrationImpulse = positionalError * c.m_jacDiagABInv;
+    const btScalar velocityImpulse = velocityError * c.m_jacDiagABInv;
+    c.m_rhs = split ? velocityImpulse : penetrationImpulse + velocityImpulse;
+    c.m_rhsPenetration = split ? penetrationImpulse : 0;
+    c.m_cfm = cfm * c.m_jacDiagABInv;
+    c.m_lowerLimit = 0;
+    c.m_upperLimit = 1e10f;
+    c.m_frictionIndex = m_tmpSolverContactFrictionConstraintPool.size();
+
+    // Friction against the sliding direction, or any direction across the
+    // normal when the point barely slides.
+    const __m128 lateral = _mm_sub_ps(vel, _mm_mul_ps(n, _mm_set1_ps(relVel)));
+    const float slide = sumInOrder(_mm_mul_ps(lateral, lateral));
+    if (slide > SIMD_EPSILON) store(cp.m_lateralFrictionDir1, _mm_mul_ps(lateral, _mm_set1_ps(1 / btSqrt(slide))));
+    else btPlaneSpace1(cp.m_normalWorldOnB, cp.m_lateralFrictionDir1, cp.m_lateralFrictionDir2);
+    btSolverConstraint& f = m_tmpSolverContactFrictionConstraintPool.expandNonInitializing();
+    f.m_frictionIndex = contactIndex;
+    f.m_solverBodyIdA = idA;
+    f.m_solverBodyIdB = idB;
+    f.m_friction = cp.m_combinedFriction;
+    f.m_originalContactPoint = nullptr;
+    f.m_appliedImpulse = 0;
+    f.m_appliedPushImpulse = 0;
+    rowAxes(f, rb0, rb1, load(cp.m_lateralFrictionDir1), rel1, rel2, relaxation, 0);
+    f.m_rhs = -along(f, a.lin, a.plainAng, b.lin, b.plainAng) * f.m_jacDiagABInv;
+    f.m_rhsPenetration = 0;
+    f.m_cfm = 0;
+    f.m_lowerLimit = -f.m_friction;
+    f.m_upperLimit = f.m_friction;
+    // Friction starts cold, as Bullet's does in this mode.
+  }
+}
+
+#endif
+
 }  // namespace yw
