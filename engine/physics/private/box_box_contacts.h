@@ -19,16 +19,9 @@ struct BoxContact {
 int boxBoxContacts(const btVector3& ha, const btTransform& ta, const btVector3& hb, const btTransform& tb,
                    BoxContact out[4]);
 
-// Makes the points above the manifold's whole contact set (pair A, B in the
-// manifold's order). A point near one of the manifold's earlier points keeps
-// that point's impulses; the others start cold, and the pair's start and end
-// are reported as Bullet's own insertion reports them.
-void replaceContacts(btPersistentManifold& m, const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
-                     const BoxContact* points, int n);
-
-// Box-box pairs' collision algorithm: the points above replace the pair's
-// manifold points each step (Bullet's insertion, one point at a time with its
-// cache search and area sort, remains for pairs that share a manifold).
+// Box-box pairs' collision algorithm: the points above into the pair's
+// persistent manifold, which keeps matching points (and their impulses) from
+// step to step and drops those that drift apart.
 class BoxBoxAlgorithm : public btActivatingCollisionAlgorithm {
  public:
   BoxBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a,
