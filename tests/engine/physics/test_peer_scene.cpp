@@ -26,3 +26,13 @@ TEST(PeerScene, ReducedSceneCountsTriggerContacts) {
     EXPECT_GT(r.settledMsPerStep, 0);
   }
 }
+
+// The shipped benchmark scene itself: its hundred columns are where a change
+// to contacts or the solver first shows as a box that slides out of its
+// trigger or a stack that settles differently.
+TEST(PeerScene, FullSceneEveryColumnRestsInItsTriggers) {
+  const peer::SceneSize size;
+  const peer::RunResult r = peer::run(size, 3000, 10);
+  EXPECT_EQ(r.counters.entered, size.expectedEnters());
+  EXPECT_EQ(r.counters.exited, 0);
+}
