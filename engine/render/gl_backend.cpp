@@ -256,7 +256,7 @@ void main() { gl_Position = uViewProj * (aModel * vec4(aPos, 1.0)); })";
 const char* kDepthFs = R"(#version 330 core
 void main() {})";
 
-// Brings the 3D view to the window: scaled up, with FXAA when `uFxaa` is set.
+// Brings the 3D view to the window at its own size, with the edge blend (low quality).
 const char* kComposeVs = R"(#version 330 core
 out vec2 vUv;
 void main() {
@@ -265,9 +265,12 @@ void main() {
   gl_Position = vec4(p, 0.0, 1.0);
 })";
 
-// A light FXAA at the 3D view's own resolution: five unfiltered reads (filtered
-// reads cost several times more on a software rasterizer) find the edge across
-// which the pixel blends with its neighbour, by how much the contrast says.
+// A light FXAA at the 3D view's own resolution, in three unfiltered reads
+// (filtered reads cost several times more on a software rasterizer, and each
+// read about 2 ms a frame at 720p on one core): a pixel blends with its upper
+// or right neighbour across the stronger edge. Only one side of an edge
+// blends, so it blends further than a two-sided filter would; faint texture
+// contrast stays sharp.
 const char* kComposeFs = R"(#version 330 core
 uniform sampler2D uScene;
 out vec4 fragColor;
@@ -277,18 +280,11 @@ void main() {
   ivec2 hi = textureSize(uScene, 0) - 1;
   vec3 c = texelFetch(uScene, p, 0).rgb;
   vec3 n = texelFetch(uScene, min(p + ivec2(0, 1), hi), 0).rgb;
-  vec3 s = texelFetch(uScene, max(p - ivec2(0, 1), ivec2(0)), 0).rgb;
   vec3 e = texelFetch(uScene, min(p + ivec2(1, 0), hi), 0).rgb;
-  vec3 w = texelFetch(uScene, max(p - ivec2(1, 0), ivec2(0)), 0).rgb;
-  float lc = luma(c), ln = luma(n), ls = luma(s), le = luma(e), lw = luma(w);
-  float lo = min(lc, min(min(ln, ls), min(le, lw))), top = max(lc, max(max(ln, ls), max(le, lw)));
-  float range = top - lo;
-  // A horizontal edge varies along y: blend with the vertical neighbour that differs most.
-  bool horizontal = abs(ln + ls - 2.0 * lc) >= abs(le + lw - 2.0 * lc);
-  vec3 a = horizontal ? (abs(ln - lc) > abs(ls - lc) ? n : s) : (abs(le - lc) > abs(lw - lc) ? e : w);
-  float sub = clamp(abs((ln + ls + le + lw) * 0.25 - lc) / max(range, 1e-4), 0.0, 1.0);
-  float blend = range < max(0.05, top * 0.125) ? 0.0 : 0.5 * sub * sub;
-  fragColor = vec4(mix(c, a, blend), 1.0);
+  float lc = luma(c), dn = abs(luma(n) - lc), de = abs(luma(e) - lc);
+  float d = max(dn, de);
+  float blend = d < max(0.05, lc * 0.125) ? 0.0 : 0.35;
+  fragColor = vec4(mix(c, dn > de ? n : e, blend), 1.0);
 })";
 
 
