@@ -256,6 +256,28 @@ void main() { gl_Position = uViewProj * (aModel * vec4(aPos, 1.0)); })";
 const char* kDepthFs = R"(#version 330 core
 void main() {})";
 
+// Contact blobs: the first pass keeps the darkest blob of each pixel in the
+// target's alpha (blending by minimum), the second multiplies the colour by it
+// and resets the alpha, so overlapping blobs darken a pixel once.
+const char* kBlobVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aBlob;  // across, along (-1..1), strength
+uniform mat4 uViewProj;
+out vec3 vBlob;
+void main() {
+  vBlob = aBlob;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+})";
+
+const char* kBlobFs = R"(#version 330 core
+in vec3 vBlob;
+out vec4 fragColor;
+void main() {
+  vec2 q = vBlob.xy * vBlob.xy;
+  float r = sqrt(sqrt(q.x * q.x + q.y * q.y));  // a rounded rectangle
+  fragColor = vec4(1.0, 1.0, 1.0, 1.0 - vBlob.z * (1.0 - smoothstep(0.45, 1.0, r)));
+})";
+
 // Brings the 3D view to the window at its own size, with the edge blend (low quality).
 const char* kComposeVs = R"(#version 330 core
 out vec2 vUv;
@@ -445,9 +467,11 @@ class GlBackend : public RenderBackend {
     skyProg_ = program(kSkyVs, kSkyFs, error);
     depthProg_ = program(kDepthVs, kDepthFs, error);
     composeProg_ = program(kComposeVs, kComposeFs, error);
+    blobProg_ = program(kBlobVs, kBlobFs, error);
     overlayProg_ = program(kOverlayVs, kOverlayFs, error);
     if (!error.empty()) return false;
     uDepthViewProj_ = glGetUniformLocation(depthProg_, "uViewProj");
+    uBlobViewProj_ = glGetUniformLocation(blobProg_, "uViewProj");
     glUseProgram(composeProg_);
     glUniform1i(glGetUniformLocation(composeProg_, "uScene"), 0);
     glUseProgram(overlayProg_);
@@ -456,6 +480,15 @@ class GlBackend : public RenderBackend {
     uAlphaOnly_ = glGetUniformLocation(overlayProg_, "uAlphaOnly");
 
     makeSkyDome();
+    glGenVertexArrays(1, &blobVao_);
+    glGenBuffers(1, &blobVbo_);
+    glBindVertexArray(blobVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, blobVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glBindVertexArray(0);
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &overlayVao_);
@@ -654,6 +687,41 @@ class GlBackend : public RenderBackend {
   void setWindowSize(int w, int h) override { SDL_SetWindowSize(window_, w, h); }
 
  private:
+  // After the solid objects, before the sky and what is see-through.
+  void drawBlobs(const RenderPass& pass) {
+    if (shadow_.blobCount == 0) return;
+    blobVerts_.clear();
+    for (size_t i = 0; i < shadow_.blobCount; ++i) {
+      const ContactBlob& b = shadow_.blobs[i];
+      auto corner = [&](float u, float v) {
+        const Vec3 p = b.centre + b.halfU * u + b.halfV * v;
+        blobVerts_.insert(blobVerts_.end(), {p.x, p.y, p.z, u, v, b.strength});
+      };
+      corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, -1), corner(1, 1), corner(-1, 1);
+    }
+    glBindVertexArray(blobVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, blobVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(blobVerts_.size() * sizeof(float)), blobVerts_.data(), GL_STREAM_DRAW);
+    glUseProgram(blobProg_);
+    glUniformMatrix4fv(uBlobViewProj_, 1, GL_FALSE, &pass.viewProjection[0][0]);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    const GLsizei count = GLsizei(shadow_.blobCount * 6);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glBlendEquationSeparate(GL_FUNC_ADD, GL_MIN);
+    glDrawArrays(GL_TRIANGLES, 0, count);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFuncSeparate(GL_ZERO, GL_DST_ALPHA, GL_ONE, GL_ZERO);  // colour times the kept alpha; alpha back to 1
+    glDrawArrays(GL_TRIANGLES, 0, count);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+  }
+
   void drawSky(const RenderPass& pass) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -808,9 +876,15 @@ class GlBackend : public RenderBackend {
       glBindTexture(GL_TEXTURE_2D, shadow_.occlusion ? occ_.tex : 0);
     }
     glActiveTexture(GL_TEXTURE0);
-    bool blending = false, skyDrawn = pass.clear != CameraClear::Skybox;
+    bool blending = false, skyDrawn = pass.clear != CameraClear::Skybox, blobsDrawn = !pass.shadows;
     MeshProgram* current = nullptr;
     for (size_t i = 0; i <= n; ++i) {
+      if (!blobsDrawn && (i == n || batches[i].transparent)) {
+        drawBlobs(pass);
+        blobsDrawn = true;
+        current = nullptr;
+        glEnable(GL_CULL_FACE);
+      }
       if (!skyDrawn && (i == n || batches[i].transparent)) {
         drawSky(pass);
         skyDrawn = true;
@@ -1128,7 +1202,9 @@ class GlBackend : public RenderBackend {
   GLuint skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0;
   GLsizei skyIndexCount_ = 0;
   GLuint skyProg_ = 0, depthProg_ = 0, composeProg_ = 0, overlayProg_ = 0;
-  GLint uDepthViewProj_ = -1;
+  GLint uDepthViewProj_ = -1, uBlobViewProj_ = -1;
+  GLuint blobProg_ = 0, blobVao_ = 0, blobVbo_ = 0;
+  std::vector<float> blobVerts_;
   GLint uScreen_ = -1, uAlphaOnly_ = -1;
   FrameSetup frame_;
   ShadowSetup shadow_;
