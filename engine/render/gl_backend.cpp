@@ -54,13 +54,11 @@ float fogAmount(float dist) {
 }
 )";
 
-// VERTEX_LIT (low quality) lights at the vertices: pixels then only
+// VERTEX_LIT (low quality) lights and fogs at the vertices: pixels then only
 // interpolate a factor and an added colour (the highlight and the haze), so a
-// solid costs one texture read at most. The ground and flat surfaces on it
-// (GROUND: the terrain, or OCCLUSION) keep their fog and contact shadow per
-// pixel, as their triangles are far larger than the fog's gradient.
+// solid costs one texture read at most (the terrain two). Large flat surfaces
+// need vertices at most tens of metres apart for the fog (a ground grid).
 const char* kMeshVs = R"(
-#define GROUND (VERTEX_LIT && (TERRAIN || OCCLUSION))
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -68,14 +66,12 @@ layout(location = 3) in mat4 aModel;
 uniform mat4 uViewProj;
 uniform vec4 uUvST;
 out vec2 vUv;
-#if !VERTEX_LIT || GROUND
+#if !VERTEX_LIT
 out vec3 vWorld;
 #endif
 #if VERTEX_LIT
 out vec3 vMul;
-#if !GROUND
 out vec3 vAdd;
-#endif
 #else
 out vec3 vNormal;
 #endif
@@ -86,7 +82,7 @@ void main() {
   vec3 normal = m * (aNormal / max(s, vec3(1e-8)));
   vUv = aUv * uUvST.xy + uUvST.zw;
   vec4 w = aModel * vec4(aPos, 1.0);
-#if !VERTEX_LIT || GROUND
+#if !VERTEX_LIT
   vWorld = w.xyz;
 #endif
 #if VERTEX_LIT
@@ -95,7 +91,6 @@ void main() {
   float ndl = max(dot(n, l), 0.0);
   vec3 ambient = mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y);
   vMul = ambient + uLightColor * ndl;
-#if !GROUND
   vec3 toEye = uCamPos - w.xyz;
   float dist = length(toEye);
   vec3 v = toEye / max(dist, 1e-4);
@@ -108,7 +103,6 @@ void main() {
 #endif
   vMul *= 1.0 - fog;
   vAdd = uLightColor * (spec * (1.0 - fog)) + hazeColor(-v) * fog;
-#endif
 #else
   vNormal = normal;
 #endif
@@ -116,16 +110,13 @@ void main() {
 })";
 
 const char* kMeshFs = R"(
-#define GROUND (VERTEX_LIT && (TERRAIN || OCCLUSION))
 in vec2 vUv;
-#if !VERTEX_LIT || GROUND
+#if !VERTEX_LIT
 in vec3 vWorld;
 #endif
 #if VERTEX_LIT
 in vec3 vMul;
-#if !GROUND
 in vec3 vAdd;
-#endif
 #else
 in vec3 vNormal;
 #endif
@@ -166,16 +157,8 @@ void main() {
 #endif
 #if UNLIT
   fragColor = base;
-#elif VERTEX_LIT && !GROUND
-  fragColor = vec4(base.rgb * vMul + vAdd, base.a);
 #elif VERTEX_LIT
-  vec3 toEye = uCamPos - vWorld;
-  float dist = length(toEye);
-  vec3 lit3 = base.rgb * vMul;
-#if OCCLUSION
-  lit3 *= 1.0 - 0.58 * occlusion(vec3(0.0, 1.0, 0.0));
-#endif
-  fragColor = vec4(mix(lit3, hazeColor(-toEye / max(dist, 1e-4)), fogAmount(dist)), base.a);
+  fragColor = vec4(base.rgb * vMul + vAdd, base.a);
 #else
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
@@ -778,18 +761,13 @@ class GlBackend : public RenderBackend {
 
   // Variant key: bit 0 textured, 1 terrain, 2 unlit, 3-4 sun taps (0, 1, 2 = four), 5 overhead occlusion,
   // 6 highlight, 7 lit at the vertices.
-  int variantKey(const Material& mat, bool ground, bool shadows) const {
+  int variantKey(const Material& mat, bool shadows) const {
     if (mat.unlit) return 4 | (mat.mainTexture ? 1 : 0);
     const Surface surface = mat.resolvedSurface();
     const bool terrain = surface == Surface::Terrain;
     int key = terrain ? 2 : (mat.mainTexture ? 1 : 0);
     if (surfaceLook(surface).specular > 0.1f) key |= 1 << 6;
-    if (frame_.vertexLighting) {
-      // Contact shadows only where they fall: on the ground and what lies flat on it.
-      key |= 1 << 7;
-      if ((terrain || ground) && shadows && shadow_.occlusion) key |= 1 << 5;
-      return key;
-    }
+    if (frame_.vertexLighting) return key | 1 << 7;  // its contact shadows are blobs
     if (shadows && shadow_.sun) key |= (shadow_.pcfTaps >= 4 ? 2 : 1) << 3;
     if (shadows && shadow_.occlusion) key |= 1 << 5;
     return key;
@@ -908,9 +886,9 @@ class GlBackend : public RenderBackend {
       }
       const Material& mat = *b.material;
       std::string error;
-      MeshProgram* prog = meshProgram(variantKey(mat, b.ground, pass.shadows), error);
+      MeshProgram* prog = meshProgram(variantKey(mat, pass.shadows), error);
       if (!prog) {
-        if (!error.empty()) log::error("render: shader variant " + std::to_string(variantKey(mat, b.ground, pass.shadows)) + ": " + error);
+        if (!error.empty()) log::error("render: shader variant " + std::to_string(variantKey(mat, pass.shadows)) + ": " + error);
         continue;
       }
       if (prog != current) {

@@ -66,7 +66,6 @@ struct InstanceBatch {
   const Material* material = nullptr;
   unsigned first = 0, count = 0;  // into the instance matrices
   bool transparent = false;
-  bool ground = false;  // lies flat (roads, pads, markings): receives contact shadows on low quality too
   float distance = 0;   // of the nearest instance, for front-to-back order
 };
 

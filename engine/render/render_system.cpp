@@ -259,7 +259,7 @@ void RenderSystem::batchCasters(const Vec4 planes[6], std::vector<InstanceBatch>
     // and a software renderer transforms every caster's vertices on one thread.
     const std::shared_ptr<const Mesh>* mesh = &worldRenderer_[i]->filter()->mesh;
     if (const auto* c = coarseOf(mesh->get())) mesh = c;
-    casterItems_.push_back({mesh, nullptr, unsigned(i), 0, false, false});
+    casterItems_.push_back({mesh, nullptr, unsigned(i), 0, false});
   }
   std::sort(casterItems_.begin(), casterItems_.end(),
             [](const Item& a, const Item& b) { return a.mesh->get() < b.mesh->get(); });
@@ -271,7 +271,7 @@ void RenderSystem::batchCasters(const Vec4 planes[6], std::vector<InstanceBatch>
     if (!batches.empty() && batches.back().mesh->get() == it.mesh->get()) {
       ++batches.back().count;
     } else {
-      batches.push_back({it.mesh, &defaultMaterial(), unsigned(i), 1, false, false, 0});
+      batches.push_back({it.mesh, &defaultMaterial(), unsigned(i), 1, false, 0});
     }
   }
 }
@@ -449,7 +449,7 @@ void RenderSystem::drawCamera(Camera& cam, int screenW, int screenH) {
     }
     // Ground-sized surfaces go last among the solid ones: what stands on them hides their pixels first.
     const float distance = -vp.z + (w.sphere.w > kLargeObject ? 1e6f : 0.0f);
-    items_.push_back({mesh, m, unsigned(i), distance, m->transparent(), w.flat});
+    items_.push_back({mesh, m, unsigned(i), distance, m->transparent()});
   }
   // Opaque by mesh and material (nearest first inside a batch); transparent back to front.
   std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
@@ -457,7 +457,6 @@ void RenderSystem::drawCamera(Camera& cam, int screenW, int screenH) {
     if (a.transparent) return a.distance > b.distance;
     if (a.mesh->get() != b.mesh->get()) return a.mesh->get() < b.mesh->get();
     if (a.material != b.material) return a.material < b.material;
-    if (a.flat != b.flat) return a.flat;
     return a.distance < b.distance;
   });
   instances_.resize(items_.size());
@@ -466,10 +465,10 @@ void RenderSystem::drawCamera(Camera& cam, int screenW, int screenH) {
     const Item& it = items_[i];
     instances_[i] = world_[it.renderer].matrix;
     if (!batches_.empty() && batches_.back().mesh->get() == it.mesh->get() && batches_.back().material == it.material &&
-        batches_.back().transparent == it.transparent && batches_.back().ground == it.flat) {
+        batches_.back().transparent == it.transparent) {
       ++batches_.back().count;
     } else {
-      batches_.push_back({it.mesh, it.material, unsigned(i), 1, it.transparent, it.flat, it.distance});
+      batches_.push_back({it.mesh, it.material, unsigned(i), 1, it.transparent, it.distance});
     }
   }
   // Solid batches front to back (their nearest instance), so hidden pixels skip shading.

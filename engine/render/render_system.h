@@ -164,7 +164,6 @@ class RenderSystem : public Subsystem {
     unsigned renderer;  // index into world_
     float distance;
     bool transparent;
-    bool flat;
   };
   struct World {
     Mat4 matrix;
