@@ -13,10 +13,38 @@ using namespace yw;
 
 namespace content {
 
+namespace {
+
+// The plane's 10 x 10 in 64 x 64 cells: low quality fogs at the vertices, and a
+// ground seen from its middle needs vertices nearer than its far corners.
+std::shared_ptr<const Mesh> groundGrid() {
+  static const std::shared_ptr<const Mesh> grid = [] {
+    auto m = std::make_shared<Mesh>();
+    m->name = "GroundGrid";
+    constexpr int n = 64;
+    constexpr float h = 5;
+    for (int j = 0; j <= n; ++j)
+      for (int i = 0; i <= n; ++i) {
+        const Vec3 p{-h + 2 * h * float(i) / n, 0, -h + 2 * h * float(j) / n};
+        m->vertices.push_back({p, {0, 1, 0}, {p.x / 10 + 0.5f, p.z / 10 + 0.5f}});
+      }
+    auto at = [](int i, int j) { return unsigned(j * (n + 1) + i); };
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i < n; ++i)  // the plane's winding: (i, j), (i, j + 1), (i + 1, j + 1), (i + 1, j)
+        for (unsigned v : {at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i, j), at(i + 1, j + 1), at(i + 1, j)})
+          m->indices.push_back(v);
+    m->recalculateBounds();
+    return m;
+  }();
+  return grid;
+}
+
+}  // namespace
+
 GameObject* groundPlane(float size, Color color, const std::string& material) {
   GameObject* ground = GameObject::create("Ground");
-  ground->transform().setLocalScale({size / 10, 1, size / 10});  // the plane mesh is 10 x 10
-  ground->addComponent<MeshFilter>()->mesh = Mesh::plane();
+  ground->transform().setLocalScale({size / 10, 1, size / 10});  // the grid is 10 x 10
+  ground->addComponent<MeshFilter>()->mesh = groundGrid();
   ground->addComponent<MeshRenderer>()->material = paint(color, material);
   ground->addComponent<PlaneCollider>();
   return ground;

@@ -54,13 +54,11 @@ float fogAmount(float dist) {
 }
 )";
 
-// VERTEX_LIT (low quality) lights at the vertices: pixels then only
+// VERTEX_LIT (low quality) lights and fogs at the vertices: pixels then only
 // interpolate a factor and an added colour (the highlight and the haze), so a
-// solid costs one texture read at most. The ground and flat surfaces on it
-// (GROUND: the terrain, or OCCLUSION) keep their fog and contact shadow per
-// pixel, as their triangles are far larger than the fog's gradient.
+// solid costs one texture read at most (the terrain two). Large flat surfaces
+// need vertices at most tens of metres apart for the fog (a ground grid).
 const char* kMeshVs = R"(
-#define GROUND (VERTEX_LIT && (TERRAIN || OCCLUSION))
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -68,14 +66,12 @@ layout(location = 3) in mat4 aModel;
 uniform mat4 uViewProj;
 uniform vec4 uUvST;
 out vec2 vUv;
-#if !VERTEX_LIT || GROUND
+#if !VERTEX_LIT
 out vec3 vWorld;
 #endif
 #if VERTEX_LIT
 out vec3 vMul;
-#if !GROUND
 out vec3 vAdd;
-#endif
 #else
 out vec3 vNormal;
 #endif
@@ -86,7 +82,7 @@ void main() {
   vec3 normal = m * (aNormal / max(s, vec3(1e-8)));
   vUv = aUv * uUvST.xy + uUvST.zw;
   vec4 w = aModel * vec4(aPos, 1.0);
-#if !VERTEX_LIT || GROUND
+#if !VERTEX_LIT
   vWorld = w.xyz;
 #endif
 #if VERTEX_LIT
@@ -95,7 +91,6 @@ void main() {
   float ndl = max(dot(n, l), 0.0);
   vec3 ambient = mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * n.y);
   vMul = ambient + uLightColor * ndl;
-#if !GROUND
   vec3 toEye = uCamPos - w.xyz;
   float dist = length(toEye);
   vec3 v = toEye / max(dist, 1e-4);
@@ -108,7 +103,6 @@ void main() {
 #endif
   vMul *= 1.0 - fog;
   vAdd = uLightColor * (spec * (1.0 - fog)) + hazeColor(-v) * fog;
-#endif
 #else
   vNormal = normal;
 #endif
@@ -116,16 +110,13 @@ void main() {
 })";
 
 const char* kMeshFs = R"(
-#define GROUND (VERTEX_LIT && (TERRAIN || OCCLUSION))
 in vec2 vUv;
-#if !VERTEX_LIT || GROUND
+#if !VERTEX_LIT
 in vec3 vWorld;
 #endif
 #if VERTEX_LIT
 in vec3 vMul;
-#if !GROUND
 in vec3 vAdd;
-#endif
 #else
 in vec3 vNormal;
 #endif
@@ -166,16 +157,8 @@ void main() {
 #endif
 #if UNLIT
   fragColor = base;
-#elif VERTEX_LIT && !GROUND
-  fragColor = vec4(base.rgb * vMul + vAdd, base.a);
 #elif VERTEX_LIT
-  vec3 toEye = uCamPos - vWorld;
-  float dist = length(toEye);
-  vec3 lit3 = base.rgb * vMul;
-#if OCCLUSION
-  lit3 *= 1.0 - 0.58 * occlusion(vec3(0.0, 1.0, 0.0));
-#endif
-  fragColor = vec4(mix(lit3, hazeColor(-toEye / max(dist, 1e-4)), fogAmount(dist)), base.a);
+  fragColor = vec4(base.rgb * vMul + vAdd, base.a);
 #else
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
@@ -256,7 +239,29 @@ void main() { gl_Position = uViewProj * (aModel * vec4(aPos, 1.0)); })";
 const char* kDepthFs = R"(#version 330 core
 void main() {})";
 
-// Brings the 3D view to the window: scaled up, with FXAA when `uFxaa` is set.
+// Contact blobs: the first pass keeps the darkest blob of each pixel in the
+// target's alpha (blending by minimum), the second multiplies the colour by it
+// and resets the alpha, so overlapping blobs darken a pixel once.
+const char* kBlobVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aBlob;  // across, along (-1..1), strength
+uniform mat4 uViewProj;
+out vec3 vBlob;
+void main() {
+  vBlob = aBlob;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+})";
+
+const char* kBlobFs = R"(#version 330 core
+in vec3 vBlob;
+out vec4 fragColor;
+void main() {
+  vec2 q = vBlob.xy * vBlob.xy;
+  float r = sqrt(sqrt(q.x * q.x + q.y * q.y));  // a rounded rectangle
+  fragColor = vec4(1.0, 1.0, 1.0, 1.0 - vBlob.z * (1.0 - smoothstep(0.45, 1.0, r)));
+})";
+
+// Brings the 3D view to the window at its own size, with the edge blend (low quality).
 const char* kComposeVs = R"(#version 330 core
 out vec2 vUv;
 void main() {
@@ -265,9 +270,12 @@ void main() {
   gl_Position = vec4(p, 0.0, 1.0);
 })";
 
-// A light FXAA at the 3D view's own resolution: five unfiltered reads (filtered
-// reads cost several times more on a software rasterizer) find the edge across
-// which the pixel blends with its neighbour, by how much the contrast says.
+// A light FXAA at the 3D view's own resolution, in three unfiltered reads
+// (filtered reads cost several times more on a software rasterizer, and each
+// read about 2 ms a frame at 720p on one core): a pixel blends with its upper
+// or right neighbour across the stronger edge. Only one side of an edge
+// blends, so it blends further than a two-sided filter would; faint texture
+// contrast stays sharp.
 const char* kComposeFs = R"(#version 330 core
 uniform sampler2D uScene;
 out vec4 fragColor;
@@ -277,18 +285,11 @@ void main() {
   ivec2 hi = textureSize(uScene, 0) - 1;
   vec3 c = texelFetch(uScene, p, 0).rgb;
   vec3 n = texelFetch(uScene, min(p + ivec2(0, 1), hi), 0).rgb;
-  vec3 s = texelFetch(uScene, max(p - ivec2(0, 1), ivec2(0)), 0).rgb;
   vec3 e = texelFetch(uScene, min(p + ivec2(1, 0), hi), 0).rgb;
-  vec3 w = texelFetch(uScene, max(p - ivec2(1, 0), ivec2(0)), 0).rgb;
-  float lc = luma(c), ln = luma(n), ls = luma(s), le = luma(e), lw = luma(w);
-  float lo = min(lc, min(min(ln, ls), min(le, lw))), top = max(lc, max(max(ln, ls), max(le, lw)));
-  float range = top - lo;
-  // A horizontal edge varies along y: blend with the vertical neighbour that differs most.
-  bool horizontal = abs(ln + ls - 2.0 * lc) >= abs(le + lw - 2.0 * lc);
-  vec3 a = horizontal ? (abs(ln - lc) > abs(ls - lc) ? n : s) : (abs(le - lc) > abs(lw - lc) ? e : w);
-  float sub = clamp(abs((ln + ls + le + lw) * 0.25 - lc) / max(range, 1e-4), 0.0, 1.0);
-  float blend = range < max(0.05, top * 0.125) ? 0.0 : 0.5 * sub * sub;
-  fragColor = vec4(mix(c, a, blend), 1.0);
+  float lc = luma(c), dn = abs(luma(n) - lc), de = abs(luma(e) - lc);
+  float d = max(dn, de);
+  float blend = d < max(0.05, lc * 0.125) ? 0.0 : 0.35;
+  fragColor = vec4(mix(c, dn > de ? n : e, blend), 1.0);
 })";
 
 
@@ -449,9 +450,11 @@ class GlBackend : public RenderBackend {
     skyProg_ = program(kSkyVs, kSkyFs, error);
     depthProg_ = program(kDepthVs, kDepthFs, error);
     composeProg_ = program(kComposeVs, kComposeFs, error);
+    blobProg_ = program(kBlobVs, kBlobFs, error);
     overlayProg_ = program(kOverlayVs, kOverlayFs, error);
     if (!error.empty()) return false;
     uDepthViewProj_ = glGetUniformLocation(depthProg_, "uViewProj");
+    uBlobViewProj_ = glGetUniformLocation(blobProg_, "uViewProj");
     glUseProgram(composeProg_);
     glUniform1i(glGetUniformLocation(composeProg_, "uScene"), 0);
     glUseProgram(overlayProg_);
@@ -460,6 +463,15 @@ class GlBackend : public RenderBackend {
     uAlphaOnly_ = glGetUniformLocation(overlayProg_, "uAlphaOnly");
 
     makeSkyDome();
+    glGenVertexArrays(1, &blobVao_);
+    glGenBuffers(1, &blobVbo_);
+    glBindVertexArray(blobVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, blobVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glBindVertexArray(0);
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &overlayVao_);
@@ -658,6 +670,41 @@ class GlBackend : public RenderBackend {
   void setWindowSize(int w, int h) override { SDL_SetWindowSize(window_, w, h); }
 
  private:
+  // After the solid objects, before the sky and what is see-through.
+  void drawBlobs(const RenderPass& pass) {
+    if (shadow_.blobCount == 0) return;
+    blobVerts_.clear();
+    for (size_t i = 0; i < shadow_.blobCount; ++i) {
+      const ContactBlob& b = shadow_.blobs[i];
+      auto corner = [&](float u, float v) {
+        const Vec3 p = b.centre + b.halfU * u + b.halfV * v;
+        blobVerts_.insert(blobVerts_.end(), {p.x, p.y, p.z, u, v, b.strength});
+      };
+      corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, -1), corner(1, 1), corner(-1, 1);
+    }
+    glBindVertexArray(blobVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, blobVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(blobVerts_.size() * sizeof(float)), blobVerts_.data(), GL_STREAM_DRAW);
+    glUseProgram(blobProg_);
+    glUniformMatrix4fv(uBlobViewProj_, 1, GL_FALSE, &pass.viewProjection[0][0]);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    const GLsizei count = GLsizei(shadow_.blobCount * 6);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glBlendEquationSeparate(GL_FUNC_ADD, GL_MIN);
+    glDrawArrays(GL_TRIANGLES, 0, count);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFuncSeparate(GL_ZERO, GL_DST_ALPHA, GL_ONE, GL_ZERO);  // colour times the kept alpha; alpha back to 1
+    glDrawArrays(GL_TRIANGLES, 0, count);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+  }
+
   void drawSky(const RenderPass& pass) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -714,18 +761,13 @@ class GlBackend : public RenderBackend {
 
   // Variant key: bit 0 textured, 1 terrain, 2 unlit, 3-4 sun taps (0, 1, 2 = four), 5 overhead occlusion,
   // 6 highlight, 7 lit at the vertices.
-  int variantKey(const Material& mat, bool ground, bool shadows) const {
+  int variantKey(const Material& mat, bool shadows) const {
     if (mat.unlit) return 4 | (mat.mainTexture ? 1 : 0);
     const Surface surface = mat.resolvedSurface();
     const bool terrain = surface == Surface::Terrain;
     int key = terrain ? 2 : (mat.mainTexture ? 1 : 0);
     if (surfaceLook(surface).specular > 0.1f) key |= 1 << 6;
-    if (frame_.vertexLighting) {
-      // Contact shadows only where they fall: on the ground and what lies flat on it.
-      key |= 1 << 7;
-      if ((terrain || ground) && shadows && shadow_.occlusion) key |= 1 << 5;
-      return key;
-    }
+    if (frame_.vertexLighting) return key | 1 << 7;  // its contact shadows are blobs
     if (shadows && shadow_.sun) key |= (shadow_.pcfTaps >= 4 ? 2 : 1) << 3;
     if (shadows && shadow_.occlusion) key |= 1 << 5;
     return key;
@@ -812,9 +854,15 @@ class GlBackend : public RenderBackend {
       glBindTexture(GL_TEXTURE_2D, shadow_.occlusion ? occ_.tex : 0);
     }
     glActiveTexture(GL_TEXTURE0);
-    bool blending = false, skyDrawn = pass.clear != CameraClear::Skybox;
+    bool blending = false, skyDrawn = pass.clear != CameraClear::Skybox, blobsDrawn = !pass.shadows;
     MeshProgram* current = nullptr;
     for (size_t i = 0; i <= n; ++i) {
+      if (!blobsDrawn && (i == n || batches[i].transparent)) {
+        drawBlobs(pass);
+        blobsDrawn = true;
+        current = nullptr;
+        glEnable(GL_CULL_FACE);
+      }
       if (!skyDrawn && (i == n || batches[i].transparent)) {
         drawSky(pass);
         skyDrawn = true;
@@ -838,9 +886,9 @@ class GlBackend : public RenderBackend {
       }
       const Material& mat = *b.material;
       std::string error;
-      MeshProgram* prog = meshProgram(variantKey(mat, b.ground, pass.shadows), error);
+      MeshProgram* prog = meshProgram(variantKey(mat, pass.shadows), error);
       if (!prog) {
-        if (!error.empty()) log::error("render: shader variant " + std::to_string(variantKey(mat, b.ground, pass.shadows)) + ": " + error);
+        if (!error.empty()) log::error("render: shader variant " + std::to_string(variantKey(mat, pass.shadows)) + ": " + error);
         continue;
       }
       if (prog != current) {
@@ -1132,7 +1180,9 @@ class GlBackend : public RenderBackend {
   GLuint skyVao_ = 0, skyVbo_ = 0, skyIbo_ = 0;
   GLsizei skyIndexCount_ = 0;
   GLuint skyProg_ = 0, depthProg_ = 0, composeProg_ = 0, overlayProg_ = 0;
-  GLint uDepthViewProj_ = -1;
+  GLint uDepthViewProj_ = -1, uBlobViewProj_ = -1;
+  GLuint blobProg_ = 0, blobVao_ = 0, blobVbo_ = 0;
+  std::vector<float> blobVerts_;
   GLint uScreen_ = -1, uAlphaOnly_ = -1;
   FrameSetup frame_;
   ShadowSetup shadow_;

@@ -14,6 +14,15 @@ namespace yw {
 class Mesh;
 class RenderTexture;
 
+// A soft dark patch on the ground under something standing on it or held
+// above it (low quality's contact shadow): a quad around `centre` spanned by
+// two horizontal half axes, darkest in the middle.
+struct ContactBlob {
+  Vec3 centre;
+  Vec3 halfU, halfV;
+  float strength;  // 0..1, how much of the light it takes at its middle
+};
+
 // Where the sun's shadow map and the overhead occlusion map stand this frame.
 struct ShadowSetup {
   bool sun = false;         // the sun's map is drawn and sampled
@@ -24,6 +33,8 @@ struct ShadowSetup {
   float sunDistance = 60;   // shadows fade out towards this distance from the camera
   Mat4 occlusionViewProjection{1};
   float occlusionTop = 0, occlusionDepth = 1;  // world y of the map's near plane, depth range in metres
+  const ContactBlob* blobs = nullptr;  // instead of the overhead map: drawn over the ground once per frame
+  size_t blobCount = 0;
 };
 
 // How the 3D view reaches the window this frame.
@@ -55,7 +66,6 @@ struct InstanceBatch {
   const Material* material = nullptr;
   unsigned first = 0, count = 0;  // into the instance matrices
   bool transparent = false;
-  bool ground = false;  // lies flat (roads, pads, markings): receives contact shadows on low quality too
   float distance = 0;   // of the nearest instance, for front-to-back order
 };
 

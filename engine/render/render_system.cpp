@@ -28,7 +28,10 @@ constexpr float kCoarseBelowPixels = 20;  // radius on screen
 constexpr float kFlatCaster = 0.08f;      // thinner than this (world height) casts no shadow: roads, markings
 constexpr float kSunShadowDistance = 70;  // metres of view the sun's map covers
 constexpr float kOcclusionHalf = 36;      // the overhead map covers this far around the view's focus
-constexpr float kLargeObject = 150;       // radius: ground-sized surfaces draw after what stands on them
+constexpr float kLargeObject = 150;
+constexpr float kBlobFadeTop = 4.5f;     // a caster this high above the ground darkens it no more
+constexpr float kBlobLift = 0.1f;        // above the ground and the flat things on it
+constexpr float kBlobLargest = 12;       // half a footprint: larger things are buildings, not vehicles       // radius: ground-sized surfaces draw after what stands on them
 
 double nowSeconds() {
   using namespace std::chrono;
@@ -57,6 +60,15 @@ const std::shared_ptr<const Mesh>* coarseOf(const Mesh* m) {
   for (int i = 0; i < 3; ++i)
     if (m == fine[i].get()) return &coarse[i];
   return nullptr;
+}
+
+// A sphere (centre, radius; negative: nothing to draw) against frustum planes.
+bool inside(const Vec4 planes[6], const Vec4& sphere) {
+  if (sphere.w < 0) return false;
+  const Vec4 p(Vec3(sphere), 1);
+  for (int k = 0; k < 6; ++k)
+    if (glm::dot(planes[k], p) < -sphere.w) return false;
+  return true;
 }
 
 const Material& defaultMaterial() {
@@ -151,6 +163,8 @@ void RenderSystem::render() {
   const auto& renderers = MeshRenderer::all();
   world_.resize(drawing_ ? renderers.size() : 0);
   worldRenderer_.resize(world_.size());
+  float groundRadius = 0;
+  groundY_ = 0;
   for (size_t i = 0; i < world_.size(); ++i) {
     const MeshRenderer* r = renderers[i];
     worldRenderer_[i] = r;
@@ -171,6 +185,10 @@ void RenderSystem::render() {
     const float height = std::abs(w.matrix[0][1]) * b.extents.x + std::abs(w.matrix[1][1]) * b.extents.y +
                          std::abs(w.matrix[2][1]) * b.extents.z;
     w.flat = height * 2 < kFlatCaster;
+    if (w.flat && radius > groundRadius) {
+      groundRadius = radius;
+      groundY_ = c.y;
+    }
     w.caster = r->castShadows && !w.flat && !(m && (m->unlit || m->transparent()));
   }
 
@@ -236,16 +254,12 @@ void RenderSystem::batchCasters(const Vec4 planes[6], std::vector<InstanceBatch>
   casterItems_.clear();
   for (size_t i = 0; i < world_.size(); ++i) {
     const World& w = world_[i];
-    if (w.sphere.w < 0 || !w.caster) continue;
-    const Vec4 p(Vec3(w.sphere), 1);
-    bool inside = true;
-    for (int k = 0; k < 6 && inside; ++k) inside = glm::dot(planes[k], p) >= -w.sphere.w;
-    if (!inside) continue;
+    if (!w.caster || !inside(planes, w.sphere)) continue;
     // Round primitives cast with their coarse stand-ins: a shadow shows no facets,
     // and a software renderer transforms every caster's vertices on one thread.
     const std::shared_ptr<const Mesh>* mesh = &worldRenderer_[i]->filter()->mesh;
     if (const auto* c = coarseOf(mesh->get())) mesh = c;
-    casterItems_.push_back({mesh, nullptr, unsigned(i), 0, false, false});
+    casterItems_.push_back({mesh, nullptr, unsigned(i), 0, false});
   }
   std::sort(casterItems_.begin(), casterItems_.end(),
             [](const Item& a, const Item& b) { return a.mesh->get() < b.mesh->get(); });
@@ -257,8 +271,40 @@ void RenderSystem::batchCasters(const Vec4 planes[6], std::vector<InstanceBatch>
     if (!batches.empty() && batches.back().mesh->get() == it.mesh->get()) {
       ++batches.back().count;
     } else {
-      batches.push_back({it.mesh, &defaultMaterial(), unsigned(i), 1, false, false, 0});
+      batches.push_back({it.mesh, &defaultMaterial(), unsigned(i), 1, false, 0});
     }
+  }
+}
+
+// One blob per caster near the ground: its footprint grown by a soft rim,
+// fading out as the caster stands higher above the ground (the largest flat
+// surface's height).
+void RenderSystem::gatherBlobs(const Vec4 planes[6]) {
+  blobs_.clear();
+  for (size_t i = 0; i < world_.size(); ++i) {
+    const World& w = world_[i];
+    if (!w.caster || !inside(planes, w.sphere)) continue;
+    const Bounds b = worldRenderer_[i]->filter()->mesh->bounds();
+    const Mat4& m = w.matrix;
+    const Vec3 a[3] = {Vec3(m[0]) * b.extents.x, Vec3(m[1]) * b.extents.y, Vec3(m[2]) * b.extents.z};
+    const float halfHeight = std::abs(a[0].y) + std::abs(a[1].y) + std::abs(a[2].y);
+    const Vec3 centre = Vec3(m * Vec4(b.center, 1));
+    const float bottom = centre.y - halfHeight - groundY_;
+    if (bottom > kBlobFadeTop || bottom < -1) continue;
+    Vec3 u, v;
+    if (glm::length(a[1]) < 1e-6f || std::abs(a[1].y) > 0.9f * glm::length(a[1])) {
+      u = {a[0].x, 0, a[0].z};  // upright: the box's own footprint
+      v = {a[2].x, 0, a[2].z};
+    } else {  // tilted or lying: the footprint of its bounding box
+      u = {std::abs(a[0].x) + std::abs(a[1].x) + std::abs(a[2].x), 0, 0};
+      v = {0, 0, std::abs(a[0].z) + std::abs(a[1].z) + std::abs(a[2].z)};
+    }
+    const float lu = glm::length(u), lv = glm::length(v);
+    if (lu < 0.02f || lv < 0.02f || std::max(lu, lv) > kBlobLargest) continue;
+    const float t = std::clamp((bottom - 0.3f) / (kBlobFadeTop - 0.3f), 0.0f, 1.0f);
+    const float strength = 0.62f * (1 - t * t * (3 - 2 * t));
+    if (strength < 0.02f) continue;
+    blobs_.push_back({Vec3(centre.x, groundY_ + kBlobLift, centre.z), u * (1.2f + 0.25f / lu), v * (1.2f + 0.25f / lv), strength});
   }
 }
 
@@ -307,16 +353,28 @@ void RenderSystem::drawShadows(const Camera& cam) {
     frustumPlanes(sh.sunViewProjection, planes);
     batchCasters(planes, sunBatches_, sunInstances_);
   }
-  // The overhead map centres where the view meets the ground ahead.
+  // The overhead map (or the blobs) centres where the view meets the ground ahead.
   Vec3 focus = eye + forward * std::min(20.0f, farD);
-  if (forward.y < -0.05f) focus = eye + forward * std::min(std::abs(eye.y / forward.y) * 0.6f, 40.0f);
+  if (forward.y < -0.05f) focus = eye + forward * std::min(std::abs((eye.y - groundY_) / forward.y) * 0.6f, 40.0f);
+  const float texel = 2 * kOcclusionHalf / float(high ? 256 : 192);
+  const float cx = std::floor(focus.x / texel) * texel, cz = std::floor(focus.z / texel) * texel;
+  if (!high) {
+    // A blob under each caster costs pixels only where it lies; the map's read
+    // on every ground pixel was about a seventh of a low frame on one core.
+    const Mat4 area = glm::ortho(-kOcclusionHalf, kOcclusionHalf, -kOcclusionHalf, kOcclusionHalf, -1.0f, 80.0f) *
+                      glm::lookAt(Vec3(cx, focus.y + 40, cz), Vec3(cx, focus.y + 39, cz), Vec3(0, 0, 1));
+    frustumPlanes(area, planes);
+    gatherBlobs(planes);
+    sh.blobs = blobs_.data();
+    sh.blobCount = blobs_.size();
+    backend_->drawShadowMaps(sh, sunBatches_.data(), 0, sunInstances_, occBatches_.data(), 0, occInstances_);
+    return;
+  }
   sh.occlusion = true;
-  sh.occlusionSize = high ? 256 : 192;
+  sh.occlusionSize = 256;
   const float top = focus.y + 40;
   sh.occlusionTop = top;
   sh.occlusionDepth = 80;
-  const float texel = 2 * kOcclusionHalf / float(sh.occlusionSize);
-  const float cx = std::floor(focus.x / texel) * texel, cz = std::floor(focus.z / texel) * texel;
   // Looking straight down: x stays x, world +z is up in the map.
   const Mat4 look = glm::lookAt(Vec3(cx, top, cz), Vec3(cx, top - 1, cz), Vec3(0, 0, 1));
   sh.occlusionViewProjection =
@@ -391,7 +449,7 @@ void RenderSystem::drawCamera(Camera& cam, int screenW, int screenH) {
     }
     // Ground-sized surfaces go last among the solid ones: what stands on them hides their pixels first.
     const float distance = -vp.z + (w.sphere.w > kLargeObject ? 1e6f : 0.0f);
-    items_.push_back({mesh, m, unsigned(i), distance, m->transparent(), w.flat});
+    items_.push_back({mesh, m, unsigned(i), distance, m->transparent()});
   }
   // Opaque by mesh and material (nearest first inside a batch); transparent back to front.
   std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
@@ -399,7 +457,6 @@ void RenderSystem::drawCamera(Camera& cam, int screenW, int screenH) {
     if (a.transparent) return a.distance > b.distance;
     if (a.mesh->get() != b.mesh->get()) return a.mesh->get() < b.mesh->get();
     if (a.material != b.material) return a.material < b.material;
-    if (a.flat != b.flat) return a.flat;
     return a.distance < b.distance;
   });
   instances_.resize(items_.size());
@@ -408,10 +465,10 @@ void RenderSystem::drawCamera(Camera& cam, int screenW, int screenH) {
     const Item& it = items_[i];
     instances_[i] = world_[it.renderer].matrix;
     if (!batches_.empty() && batches_.back().mesh->get() == it.mesh->get() && batches_.back().material == it.material &&
-        batches_.back().transparent == it.transparent && batches_.back().ground == it.flat) {
+        batches_.back().transparent == it.transparent) {
       ++batches_.back().count;
     } else {
-      batches_.push_back({it.mesh, it.material, unsigned(i), 1, it.transparent, it.flat, it.distance});
+      batches_.push_back({it.mesh, it.material, unsigned(i), 1, it.transparent, it.distance});
     }
   }
   // Solid batches front to back (their nearest instance), so hidden pixels skip shading.

@@ -19,8 +19,9 @@
 // or screenshot and presents.
 //
 // Light: the first Light is the sun, with a shadow map fitted to the main
-// camera's near view (high quality) and an overhead occlusion map around what
-// it looks at (soft contact shadows under machines, both qualities); the sky
+// camera's near view and an overhead occlusion map around what it looks at
+// (soft contact shadows under machines) on high quality, a soft blob on the
+// ground under each caster near the ground on low; the sky
 // is drawn after the solid objects and distant surfaces fade into its haze.
 // Cameras drawing to the window draw into the 3D view at the render scale,
 // which is then brought to the window (4x multisampling on high quality, FXAA
@@ -79,6 +80,7 @@ class Mesh;
 class MeshRenderer;
 struct InstanceBatch;
 struct ShadowSetup;
+struct ContactBlob;
 
 struct RenderOptions {
   bool headless = true;  // offscreen (SDL_VIDEODRIVER=offscreen) or a window
@@ -162,7 +164,6 @@ class RenderSystem : public Subsystem {
     unsigned renderer;  // index into world_
     float distance;
     bool transparent;
-    bool flat;
   };
   struct World {
     Mat4 matrix;
@@ -172,6 +173,7 @@ class RenderSystem : public Subsystem {
   };
   void drawCamera(Camera& cam, int screenW, int screenH);
   void drawShadows(const Camera& cam);
+  void gatherBlobs(const Vec4 planes[6]);
   void batchCasters(const Vec4 planes[6], std::vector<InstanceBatch>& batches, std::vector<Mat4>& instances);
   void updateAutoScale();
   static void cameraCallbacks(Camera& cam, int which);
@@ -196,6 +198,8 @@ class RenderSystem : public Subsystem {
   std::vector<Item> casterItems_;
   std::vector<InstanceBatch> sunBatches_, occBatches_;
   std::vector<Mat4> sunInstances_, occInstances_;
+  std::vector<ContactBlob> blobs_;
+  float groundY_ = 0;  // height of the largest flat surface: where contact blobs lie
 
   bool captureRequested_ = false;
   std::vector<unsigned char> capture_;

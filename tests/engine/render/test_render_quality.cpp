@@ -111,29 +111,36 @@ long redSum(const std::vector<unsigned char>& rgba) {
 }
 
 // A load carried a metre over a lit floor darkens the floor (the sun's map on
-// high, the contact shadow on low); the same frame twice is the same picture.
+// high, the contact shadow on low), also where the floor is not at height 0;
+// the same frame twice is the same picture.
 TEST_P(RenderQualityFixture, BoxShadowsTheFloorAndTheFrameRepeats) {
   RenderSettings s;
   s.quality = GetParam();
   rs->setSettings(s);
   Camera* cam = camera({0, 7, -7});
-  cam->transform().lookAt({0, 0, 0});
   cam->gameObject().setTag("MainCamera");
   auto* sun = GameObject::create("Sun");
   sun->addComponent<Light>();
   sun->transform().setRotation(math::lookRotation(glm::normalize(Vec3(1, -1.2f, 0))));
-  primitive(Mesh::plane(), {0, 0, 0}, std::make_shared<Material>(Color::white()));
+  auto* floor = primitive(Mesh::plane(), {0, 0, 0}, std::make_shared<Material>(Color::white()));
   auto* box = primitive(Mesh::cube(), {0, 1.75f, 0}, std::make_shared<Material>(Color::white()));
   box->transform().setLocalScale({1.5f, 1.5f, 1.5f});
-  box->getComponent<MeshRenderer>()->castShadows = false;
-  draw();
-  const long unshadowed = redSum(rs->capturedRgba());
-  box->getComponent<MeshRenderer>()->castShadows = true;
-  draw();
-  const auto shadowed = rs->capturedRgba();
-  EXPECT_GT(unshadowed - redSum(shadowed), 2000);
-  draw();
-  EXPECT_EQ(shadowed, rs->capturedRgba());
+  for (float ground : {0.0f, 44.0f}) {
+    SCOPED_TRACE("floor at " + std::to_string(ground));
+    floor->transform().setPosition({0, ground, 0});
+    box->transform().setPosition({0, ground + 1.75f, 0});
+    cam->transform().setPosition({0, ground + 7, -7});
+    cam->transform().lookAt({0, ground, 0});
+    box->getComponent<MeshRenderer>()->castShadows = false;
+    draw();
+    const long unshadowed = redSum(rs->capturedRgba());
+    box->getComponent<MeshRenderer>()->castShadows = true;
+    draw();
+    const auto shadowed = rs->capturedRgba();
+    EXPECT_GT(unshadowed - redSum(shadowed), 2000);
+    draw();
+    EXPECT_EQ(shadowed, rs->capturedRgba());
+  }
 }
 INSTANTIATE_TEST_SUITE_P(Quality, RenderQualityFixture, ::testing::Values(RenderQuality::High, RenderQuality::Low));
 
