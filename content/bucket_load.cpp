@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "content/excavator_model.h"
+#include "content/site_props.h"
+#include "engine/core/log.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/mesh.h"
 #include "engine/render/texture.h"
@@ -96,28 +98,30 @@ PickUP* addBucketLoad(GameObject* excavator) {
 void StreamPlumb::onLateUpdate() { transform().setRotation({1, 0, 0, 0}); }
 
 Pile buildPile(const Vec3& position, float radius) {
-  auto soil = paint(Color::rgb(150, 118, 78), "PileSand");
   Pile p{};
   p.root = GameObject::create("DigPile");
   p.root->setTag("Parcel");
   p.root->transform().setPosition(position);
-  p.root->transform().setLocalScale({2 * radius, radius, 2 * radius});
-  p.root->addComponent<MeshFilter>()->mesh = Mesh::sphere();
-  p.root->addComponent<MeshRenderer>()->material = soil;
-  // Up to the tops of the mounds, so the teeth meet it where they meet soil.
-  p.root->addComponent<BoxCollider>()->setSize({1, 2, 1});
-  auto mound = [&](const char* name, Vec3 at, Vec3 size) {
-    GameObject* o = GameObject::create(name);
-    o->transform().setPosition(position + at);
-    o->transform().setLocalScale(size);
-    o->transform().setParent(&p.root->transform());
-    o->addComponent<MeshFilter>()->mesh = Mesh::sphere();
-    o->addComponent<MeshRenderer>()->material = soil;
+  // Up to the tops of the heaps, so the teeth meet it where they meet soil.
+  p.root->addComponent<BoxCollider>()->setSize(Vec3(2 * radius));
+  // Nested heaps on one seed, each inside the one around it: a scoop leaves a
+  // smaller heap, and the base stays when the three parts are gone.
+  auto heap = [&](const char* name, float k) {
+    SitePropParams s;
+    s.size = Vec3(2.7f, 1.25f, 2.55f) * (radius * k);
+    s.color = Color::rgb(150, 118, 78);
+    s.style = "dirt";
+    s.solid = false;
+    s.seed = 17;
+    std::string error;
+    GameObject* o = buildSiteProp("pile", name, &p.root->transform(), s, &error);
+    if (!o) log::error("dig pile: " + error);
     return o;
   };
-  p.big = mound("bigObject", {0.2f, 0.55f * radius, 0}, Vec3(1.5f * radius, 0.9f * radius, 1.4f * radius));
-  p.medium = mound("mediumObject", {-0.5f * radius, 0.7f * radius, 0.3f * radius}, Vec3(0.9f * radius));
-  p.small = mound("smallObject", {0.35f * radius, 0.95f * radius, -0.25f * radius}, Vec3(0.55f * radius));
+  p.big = heap("bigObject", 1.0f);
+  p.medium = heap("mediumObject", 0.8f);
+  p.small = heap("smallObject", 0.62f);
+  heap("Base", 0.42f);
   return p;
 }
 

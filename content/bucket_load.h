@@ -9,8 +9,8 @@
 //     SandDropping, GravelDropping    the pouring streams from the lip, hidden;
 //                                     each hangs plumb (StreamPlumb) over its Stream mesh
 //
-// and a pile tagged "Parcel": a base mound with the collider and three
-// visual parts on top (big, medium, small) that go one per scoop.
+// and a pile tagged "Parcel": a base heap with the collider and three nested
+// heaps around it (big, medium, small) that go one per scoop, outermost first.
 #include <memory>
 
 #include "engine/core/math.h"

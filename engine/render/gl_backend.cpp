@@ -256,8 +256,7 @@ const char* kBlobFs = R"(#version 330 core
 in vec3 vBlob;
 out vec4 fragColor;
 void main() {
-  vec2 q = vBlob.xy * vBlob.xy;
-  float r = sqrt(sqrt(q.x * q.x + q.y * q.y));  // a rounded rectangle
+  float r = length(vBlob.xy);  // an ellipse: no square halo round a heap
   fragColor = vec4(1.0, 1.0, 1.0, 1.0 - vBlob.z * (1.0 - smoothstep(0.45, 1.0, r)));
 })";
 

@@ -304,7 +304,7 @@ void RenderSystem::gatherBlobs(const Vec4 planes[6]) {
     const float t = std::clamp((bottom - 0.3f) / (kBlobFadeTop - 0.3f), 0.0f, 1.0f);
     const float strength = 0.62f * (1 - t * t * (3 - 2 * t));
     if (strength < 0.02f) continue;
-    blobs_.push_back({Vec3(centre.x, groundY_ + kBlobLift, centre.z), u * (1.2f + 0.25f / lu), v * (1.2f + 0.25f / lv), strength});
+    blobs_.push_back({Vec3(centre.x, groundY_ + kBlobLift, centre.z), u * (1.4f + 0.25f / lu), v * (1.4f + 0.25f / lv), strength});
   }
 }
 
