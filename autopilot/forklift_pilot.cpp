@@ -20,7 +20,6 @@ namespace {
 using Op = ForkliftPilot::Step::Op;
 using What = ForkliftPilot::Until::What;
 
-constexpr float kKmh = 3.6f;
 constexpr float kWheelbase = 1.6f;
 constexpr float kLiftedHigh = 1.8f;  // the mission reads 1.8 as lifted high, and stops the forks there
 constexpr float kForksDown = 0.04f;   // and 0.05 as forks down

@@ -440,7 +440,7 @@ std::optional<LevelSpec> parseLevelFile(std::string_view text, const std::string
     // Parse again with exceptions for the position of the fault.
     try {
       json again = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax fault, or a number no double holds
       if (error) *error = file + ": not valid JSON: " + e.what();
     }
     return std::nullopt;

@@ -69,6 +69,7 @@ TEST(LevelFile, BadFilesNameFileAndPointer) {
       {R"("rot": [0, 90, 0]}}})", R"("rot": [0, 90, 0]}}}, "extra": 1)", R"(L3.json: /extra: unknown field "extra")"},
       {R"("coins": [[0, 1, 5], [0, 1, 9]])", R"("coins": [[0, 1, 5], [0, 1e9, 9]])", R"(/coins/1/1: number out of range)"},
       {R"("objects": [)", R"("objects": [})", R"(L3.json: not valid JSON)"},
+      {R"([[0, 1, 5], [0, 1, 9]])", R"([[0, 1, 5], [0, 1e999, 9]])", R"(L3.json: not valid JSON)"},
   };
   for (const Case& c : cases) {
     std::string error;
