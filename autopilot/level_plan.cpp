@@ -21,7 +21,7 @@ std::optional<nlohmann::json> readJson(const std::string& file, std::string* err
   text << in.rdbuf();
   try {
     return nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {  // a syntax fault, or a number no double holds
     *error = file + ": not valid JSON: " + e.what();
     return std::nullopt;
   }
