@@ -27,7 +27,7 @@
 #include "engine/core/log.h"
 #include "engine/core/platform.h"
 #include "engine/core/settings_store.h"
-#include "engine/debug/inspector.h"
+#include "engine/debug/explorer.h"
 #include "engine/input/input_script.h"
 #include "engine/input/input_system.h"
 #include "engine/render/render_system.h"
@@ -99,7 +99,7 @@ int finishRun(yw::Engine& engine, const CommandLine& o, autopilot::Autopilot* pi
   return pilot->result() == autopilot::Autopilot::Result::Complete ? status : 1;
 }
 
-// The inspector's mission panel: the running mission manager of either side.
+// The explorer's mission panel: the running mission manager of either side.
 yw::Component* runningMission() {
   if (auto* c = dynamic_cast<yw::Component*>(yw::MissionHost::Construction::current)) return c;
   return dynamic_cast<yw::Component*>(yw::MissionHost::Excavator::current);
@@ -268,8 +268,8 @@ int runGame(const CommandLine& o, const RunHooks& hooks) {
   }
 
   // Desktop: real time, until the window closes, the game quits or --frames runs out.
-  yw::Inspector& inspector = yw::Inspector::install(engine);
-  inspector.model().missionSource = runningMission;
+  yw::Explorer& explorer = yw::Explorer::install(engine);
+  explorer.model().missionSource = runningMission;
   Uint64 last = SDL_GetPerformanceCounter();
   const double freq = double(SDL_GetPerformanceFrequency());
   bool running = true;
@@ -281,7 +281,7 @@ int runGame(const CommandLine& o, const RunHooks& hooks) {
         if (ev.key.keysym.sym == SDLK_F11) rs->setFullscreen(!rs->fullscreen());
         if (ev.key.keysym.sym == SDLK_F1) overlay->visible = !overlay->visible;
       }
-      if (inspector.handleEvent(&ev)) continue;  // F12, or input meant for the inspector
+      if (explorer.handleEvent(&ev)) continue;  // F12, or input meant for the explorer
       input.handleSdlEvent(&ev);
     }
     if (yw::platform::quitRequested()) running = false;

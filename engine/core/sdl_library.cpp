@@ -122,7 +122,7 @@ YW_SDL_FORWARD(int, SDL_BuildAudioCVT,
                (cvt, src_format, src_channels, src_rate, dst_format, dst_channels, dst_rate))
 YW_SDL_FORWARD(int, SDL_ConvertAudio, (SDL_AudioCVT * cvt), (cvt))
 
-// The developer inspector (Dear ImGui's SDL glue, linked from its package).
+// The developer explorer (Dear ImGui's SDL glue, linked from its package).
 YW_SDL_FORWARD(SDL_Window*, SDL_GL_GetCurrentWindow, (void), ())
 YW_SDL_FORWARD(SDL_GLContext, SDL_GL_GetCurrentContext, (void), ())
 YW_SDL_FORWARD(void, SDL_GetWindowSize, (SDL_Window * window, int* w, int* h), (window, w, h))

@@ -24,8 +24,8 @@ void BoxCollider::setSize(const Vec3& s) {
   shapeChanged();
 }
 
-void BoxCollider::inspect(FieldSink& f) {
-  Collider::inspect(f);
+void BoxCollider::explore(FieldSink& f) {
+  Collider::explore(f);
   f.property("size", size(), [this](const Vec3& s) { setSize(s); });
 }
 

@@ -10,7 +10,7 @@ class BoxCollider : public Collider {
   Vec3 size() const;
   void setSize(const Vec3& s);
   ColliderShape shape() const override;
-  void inspect(FieldSink& fields) override;
+  void explore(FieldSink& fields) override;
 
  private:
   void fitToMesh() const override;

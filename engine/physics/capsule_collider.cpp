@@ -44,8 +44,8 @@ void CapsuleCollider::setDirection(int axis) {
   direction_ = std::clamp(axis, 0, 2);
   shapeChanged();
 }
-void CapsuleCollider::inspect(FieldSink& f) {
-  Collider::inspect(f);
+void CapsuleCollider::explore(FieldSink& f) {
+  Collider::explore(f);
   f.property("radius", radius(), [this](float r) { setRadius(r); });
   f.property("height", height(), [this](float h) { setHeight(h); });
   f.property("direction", direction(), [this](int axis) { setDirection(axis); });

@@ -15,7 +15,7 @@ class CapsuleCollider : public Collider {
   int direction() const;
   void setDirection(int axis);
   ColliderShape shape() const override;
-  void inspect(FieldSink& fields) override;
+  void explore(FieldSink& fields) override;
 
  private:
   void fitToMesh() const override;

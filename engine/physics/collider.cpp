@@ -68,7 +68,7 @@ void Collider::setCenter(const Vec3& c) {
   shapeChanged();
 }
 
-void Collider::inspect(FieldSink& f) {
+void Collider::explore(FieldSink& f) {
   f.property("isTrigger", isTrigger(), [this](bool on) { setIsTrigger(on); });
   f.property("center", center(), [this](const Vec3& c) { setCenter(c); });
 }

@@ -16,7 +16,7 @@
 
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
-#include "engine/scene/inspectable.h"
+#include "engine/scene/explorable.h"
 
 namespace yw {
 
@@ -42,7 +42,7 @@ struct ColliderShape {
   const std::vector<Vec3>* points = nullptr;  // Convex hull points
 };
 
-class Collider : public Component, public Inspectable {
+class Collider : public Component, public Explorable {
  public:
   Collider();
   Collider(const Collider& other);
@@ -71,7 +71,7 @@ class Collider : public Component, public Inspectable {
   // The shape to build; subclasses fit themselves to the object's mesh.
   virtual ColliderShape shape() const = 0;
   // isTrigger and center; each shape adds its own values.
-  void inspect(FieldSink& fields) override;
+  void explore(FieldSink& fields) override;
 
  protected:
   // Subclasses call this when a value of the shape changes.

@@ -52,7 +52,7 @@ static void changed(Rigidbody* rb, BodyRec* rec, bool rebuild) {
   if (PhysicsImpl* w = worldImpl()) w->bodyChanged(rb, rebuild);
 }
 
-void Rigidbody::inspect(FieldSink& f) {
+void Rigidbody::explore(FieldSink& f) {
   f.property("mass", mass(), [this](float m) { setMass(m); });
   f.property("isKinematic", isKinematic(), [this](bool on) { setIsKinematic(on); });
   f.property("useGravity", useGravity(), [this](bool on) { setUseGravity(on); });

@@ -8,7 +8,7 @@
 // Changes of mass, kinematic flag or colliders apply before the next step.
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
-#include "engine/scene/inspectable.h"
+#include "engine/scene/explorable.h"
 
 namespace yw {
 
@@ -16,7 +16,7 @@ struct BodyRec;
 
 enum class ForceMode { Force, Impulse, VelocityChange, Acceleration };
 
-class Rigidbody : public Component, public Inspectable {
+class Rigidbody : public Component, public Explorable {
  public:
   // Constraint bits.
   static constexpr int kFreezeNone = 0;
@@ -34,7 +34,7 @@ class Rigidbody : public Component, public Inspectable {
   Rigidbody(const Rigidbody& other);
   ~Rigidbody() override;
 
-  void inspect(FieldSink& fields) override;
+  void explore(FieldSink& fields) override;
 
   float mass() const { return mass_; }
   void setMass(float m);  // values <= 0 log a line and keep the old mass

@@ -26,8 +26,8 @@ void SphereCollider::setRadius(float r) {
   shapeChanged();
 }
 
-void SphereCollider::inspect(FieldSink& f) {
-  Collider::inspect(f);
+void SphereCollider::explore(FieldSink& f) {
+  Collider::explore(f);
   f.property("radius", radius(), [this](float r) { setRadius(r); });
 }
 

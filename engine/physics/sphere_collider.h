@@ -10,7 +10,7 @@ class SphereCollider : public Collider {
   float radius() const;
   void setRadius(float r);
   ColliderShape shape() const override;
-  void inspect(FieldSink& fields) override;
+  void explore(FieldSink& fields) override;
 
  private:
   void fitToMesh() const override;

@@ -46,7 +46,7 @@ class Subsystem {
 using SceneBuilder = std::function<void(Scene&)>;
 
 // Where the last frame's time went, in milliseconds of wall time; measured only
-// while asked for (the inspector shows it), so other frames read no clock.
+// while asked for (the explorer shows it), so other frames read no clock.
 struct FrameTimings {
   float frameMs = 0;    // all of Engine::frame
   float physicsMs = 0;  // the subsystems' fixed steps (the physics step and its contact events)

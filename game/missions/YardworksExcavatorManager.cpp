@@ -112,7 +112,7 @@ void YardworksExcavatorManager::onStart() {
   }
 }
 
-void YardworksExcavatorManager::inspect(FieldSink& f) {
+void YardworksExcavatorManager::explore(FieldSink& f) {
   f.readOnly("completing", isCompleted);
   f.readOnly("unloading", justForUnload);
   f.field("truckPlaced", truckPlaced);

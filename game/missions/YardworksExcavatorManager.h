@@ -32,7 +32,7 @@
 
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
-#include "engine/scene/inspectable.h"
+#include "engine/scene/explorable.h"
 #include "engine/scene/routine.h"
 #include "game/core/MissionHost.h"
 #include "game/missions/FrozenTruckRule.h"
@@ -50,7 +50,7 @@ class Transform;
 class VehicleSceneManager;
 class YardworksExcavatorPlace;
 
-class YardworksExcavatorManager : public Component, public MissionHost::Excavator, public Inspectable {
+class YardworksExcavatorManager : public Component, public MissionHost::Excavator, public Explorable {
  public:
   YardworksExcavatorManager();
 
@@ -148,8 +148,8 @@ class YardworksExcavatorManager : public Component, public MissionHost::Excavato
 
   void onStart() override;
   void onDestroy() override;
-  // The level state and flags, for the developer inspector.
-  void inspect(FieldSink& fields) override;
+  // The level state and flags, for the developer explorer.
+  void explore(FieldSink& fields) override;
 
  private:
   Routine TruckUnloading(float time);

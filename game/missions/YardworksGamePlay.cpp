@@ -292,7 +292,7 @@ void YardworksGamePlay::onStart() {
   runLevel(level);
 }
 
-void YardworksGamePlay::inspect(FieldSink& f) {
+void YardworksGamePlay::explore(FieldSink& f) {
   f.readOnly("completing", isCompleted);
   f.readOnly("unloading", justForUnload);
   f.field("currentLevelTime", currentLevelTime);

@@ -26,7 +26,7 @@
 
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
-#include "engine/scene/inspectable.h"
+#include "engine/scene/explorable.h"
 #include "engine/scene/routine.h"
 #include "game/core/MissionHost.h"
 #include "game/missions/FrozenTruckRule.h"
@@ -42,7 +42,7 @@ class Text;
 class Transform;
 class VehicleSceneManager;
 
-class YardworksGamePlay : public Component, public MissionHost::Construction, public Inspectable {
+class YardworksGamePlay : public Component, public MissionHost::Construction, public Explorable {
  public:
   YardworksGamePlay();
 
@@ -133,8 +133,8 @@ class YardworksGamePlay : public Component, public MissionHost::Construction, pu
   void onStart() override;
   void onUpdate() override;
   void onDestroy() override;
-  // The level state and flags, for the developer inspector.
-  void inspect(FieldSink& fields) override;
+  // The level state and flags, for the developer explorer.
+  void explore(FieldSink& fields) override;
 
  private:
   void MissionCompleteWait();

@@ -59,7 +59,7 @@ VehicleController::VehicleController(const VehicleController& other)
       steerInput(other.steerInput),
       handbrakeInput(other.handbrakeInput) {}
 
-void VehicleController::inspect(FieldSink& f) {
+void VehicleController::explore(FieldSink& f) {
   f.readOnly("player", isPlayer_);
   f.readOnly("speed", speed());
   f.field("externalControl", externalControl);

@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
-#include "engine/scene/inspectable.h"
+#include "engine/scene/explorable.h"
 #include "packages/vehicles/vehicle_inputs.h"
 #include "packages/vehicles/wheel_rig.h"
 
@@ -41,7 +41,7 @@ class Rigidbody;
 class Transform;
 
 
-class VehicleController : public Component, public Inspectable {
+class VehicleController : public Component, public Explorable {
  public:
   VehicleController();
   ~VehicleController() override;
@@ -86,8 +86,8 @@ class VehicleController : public Component, public Inspectable {
   static void removeUpdateHook(int id);
 
   // ---- engine hooks
-  // Inputs and speed, for the developer inspector.
-  void inspect(FieldSink& fields) override;
+  // Inputs and speed, for the developer explorer.
+  void explore(FieldSink& fields) override;
   void onCreate() override;
   void onEnable() override;
   void onDisable() override;

@@ -1,4 +1,4 @@
-#include "engine/debug/inspector_model.h"
+#include "engine/debug/explorer_model.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 
-namespace yw::inspector {
+namespace yw::explorer {
 namespace {
 
 // Collects one owner's fields; each setter first checks that the owner lives.
@@ -146,7 +146,7 @@ ComponentView viewOf(Component& c) {
   Collector<Component> f(c.weak(), view.fields);
   Component* comp = &c;
   f.property("enabled", c.enabled(), [comp](bool on) { comp->setEnabled(on); });
-  if (auto* own = dynamic_cast<Inspectable*>(&c)) own->inspect(f);
+  if (auto* own = dynamic_cast<Explorable*>(&c)) own->explore(f);
   return view;
 }
 
@@ -198,4 +198,4 @@ ComponentView Model::mission() const {
   return c && !c->destroyed() ? viewOf(*c) : ComponentView{};
 }
 
-}  // namespace yw::inspector
+}  // namespace yw::explorer

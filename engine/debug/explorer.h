@@ -1,49 +1,49 @@
 #pragma once
-// The developer inspector of a windowed run: F12 opens an overlay (Dear ImGui)
+// The developer explorer of a windowed run: F12 opens an overlay (Dear ImGui)
 // over the game with the scene trees, the selected object's fields and its
 // components', the trigger volumes drawn as wireframes with their tags, the
 // mission panel, the progress keys and the frame, physics and draw timings
-// (docs/inspector.md). Fields are editable while the game is paused.
+// (docs/explorer.md). Fields are editable while the game is paused.
 //
 // The program hands it every SDL event first; one it takes (F12, the mouse
 // over the overlay, typing into a field) must not reach the game. Closed, it
 // costs one check per frame. A build without Dear ImGui has the same class:
-// F12 then logs once that the inspector is not built in.
+// F12 then logs once that the explorer is not built in.
 #include <memory>
 
-#include "engine/debug/inspector_model.h"
+#include "engine/debug/explorer_model.h"
 #include "engine/scene/engine.h"
 
 namespace yw {
 
-class Inspector : public Subsystem {
+class Explorer : public Subsystem {
  public:
   // Adds one to the engine (a run with a window; headless runs have none).
-  static Inspector& install(Engine& engine);
+  static Explorer& install(Engine& engine);
   // Whether this program was built with Dear ImGui.
   static bool builtIn();
 
-  explicit Inspector(Engine& engine);
-  ~Inspector() override;
+  explicit Explorer(Engine& engine);
+  ~Explorer() override;
 
   // After the render system flushes its overlay, before anything presents.
   int order() const override { return 1001; }
   void renderOverlay() override;
   void sceneUnloading(Scene& scene) override;
 
-  // An SDL_Event; true when the inspector took it.
+  // An SDL_Event; true when the explorer took it.
   bool handleEvent(const void* sdlEvent);
   void setOpen(bool on);
   bool open() const { return open_; }
 
-  inspector::Model& model() { return model_; }
+  explorer::Model& model() { return model_; }
 
  private:
   struct Gui;
   void draw();
 
   Engine* engine_;
-  inspector::Model model_;
+  explorer::Model model_;
   std::unique_ptr<Gui> gui_;
   bool open_ = false;
   bool failed_ = false;  // could not start (no GL context, or not built in): said once

@@ -1,4 +1,4 @@
-#include "engine/debug/inspector.h"
+#include "engine/debug/explorer.h"
 
 #include <SDL2/SDL.h>
 
@@ -25,13 +25,13 @@
 
 namespace yw {
 
-Inspector& Inspector::install(Engine& engine) {
-  return *static_cast<Inspector*>(engine.addSubsystem(std::make_unique<Inspector>(engine)));
+Explorer& Explorer::install(Engine& engine) {
+  return *static_cast<Explorer*>(engine.addSubsystem(std::make_unique<Explorer>(engine)));
 }
 
-Inspector::Inspector(Engine& engine) : engine_(&engine), model_(engine) {}
+Explorer::Explorer(Engine& engine) : engine_(&engine), model_(engine) {}
 
-bool Inspector::handleEvent(const void* sdlEvent) {
+bool Explorer::handleEvent(const void* sdlEvent) {
   const auto* ev = static_cast<const SDL_Event*>(sdlEvent);
   if (ev->type == SDL_KEYDOWN && ev->key.keysym.sym == SDLK_F12) {
     if (!ev->key.repeat) setOpen(!open_);
@@ -67,7 +67,7 @@ constexpr int kRefreshFrames = 15;  // the trees and keys are read again this of
 
 // A field's widget: editable while `editable`, else greyed. Returns the new
 // value when the user changed it.
-bool fieldWidget(const inspector::Field& f, bool editable, FieldValue& out) {
+bool fieldWidget(const explorer::Field& f, bool editable, FieldValue& out) {
   ImGui::BeginDisabled(!editable || !f.editable());
   bool changed = false;
   const char* label = f.name.c_str();
@@ -91,7 +91,7 @@ bool fieldWidget(const inspector::Field& f, bool editable, FieldValue& out) {
   return changed;
 }
 
-void fieldList(const inspector::Model& model, const std::vector<inspector::Field>& fields) {
+void fieldList(const explorer::Model& model, const std::vector<explorer::Field>& fields) {
   for (size_t i = 0; i < fields.size(); ++i) {
     ImGui::PushID(int(i));
     FieldValue v;
@@ -111,9 +111,9 @@ const Camera* viewCamera() {
 
 }  // namespace
 
-struct Inspector::Gui {
-  std::vector<inspector::Segment> segments;
-  std::vector<inspector::Label> labels;
+struct Explorer::Gui {
+  std::vector<explorer::Segment> segments;
+  std::vector<explorer::Label> labels;
   std::vector<SettingsStore::Entry> keys;
   float frameMs[kHistory] = {};
   int historyAt = 0;
@@ -135,11 +135,11 @@ struct Inspector::Gui {
   Gui& operator=(const Gui&) = delete;
 };
 
-bool Inspector::builtIn() { return true; }
+bool Explorer::builtIn() { return true; }
 
-Inspector::~Inspector() { engine_->setMeasureTimings(false); }
+Explorer::~Explorer() { engine_->setMeasureTimings(false); }
 
-void Inspector::sceneUnloading(Scene& scene) {
+void Explorer::sceneUnloading(Scene& scene) {
   // The persistent scene goes only when the engine ends, while the window and
   // its context still exist (the render system may be destroyed before us).
   if (&scene != &engine_->persistentScene()) return;
@@ -147,18 +147,18 @@ void Inspector::sceneUnloading(Scene& scene) {
   gui_.reset();
 }
 
-void Inspector::setOpen(bool on) {
+void Explorer::setOpen(bool on) {
   if (on && !gui_ && !failed_) {
     const RenderSystem* rs = RenderSystem::current();
     SDL_Window* window = SDL_GL_GetCurrentWindow();
     if (!rs || !rs->hasContext() || !window) {
-      log::warning("inspector: no window with a GL context to draw in; it stays closed");
+      log::warning("explorer: no window with a GL context to draw in; it stays closed");
       failed_ = true;
     } else {
       gui_ = std::make_unique<Gui>();
       if (!ImGui_ImplSDL2_InitForOpenGL(window, SDL_GL_GetCurrentContext()) ||
           !ImGui_ImplOpenGL3_Init("#version 330 core")) {
-        log::warning("inspector: Dear ImGui could not start on this window; it stays closed");
+        log::warning("explorer: Dear ImGui could not start on this window; it stays closed");
         gui_.reset();
         failed_ = true;
       }
@@ -169,12 +169,12 @@ void Inspector::setOpen(bool on) {
   if (open_) gui_->nextRefresh = 0;
 }
 
-void Inspector::renderOverlay() {
+void Explorer::renderOverlay() {
   if (!open_) return;
   draw();
 }
 
-void Inspector::draw() {
+void Explorer::draw() {
   Gui& g = *gui_;
   if (engine_->frameCount() >= g.nextRefresh) {
     model_.refreshTree();
@@ -193,7 +193,7 @@ void Inspector::draw() {
 
   // Trigger volumes over the 3D view.
   if (const Camera* cam = viewCamera(); cam && g.wires) {
-    inspector::triggerWires(*engine_, g.segments, g.labels);
+    explorer::triggerWires(*engine_, g.segments, g.labels);
     const Mat4 vp = cam->projectionMatrix() * cam->worldToCameraMatrix();
     const Vec4 px = cam->pixelRect(int(w), int(h));
     auto toScreen = [&](Vec4 clip) {
@@ -202,7 +202,7 @@ void Inspector::draw() {
     };
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
     const ImU32 wire = IM_COL32(80, 255, 120, 220), text = IM_COL32(255, 255, 160, 255);
-    for (const inspector::Segment& s : g.segments) {
+    for (const explorer::Segment& s : g.segments) {
       Vec4 a = vp * Vec4(s.a, 1), b = vp * Vec4(s.b, 1);
       // Clip against the near plane (w > small) so lines behind the eye vanish.
       constexpr float kNear = 1e-3f;
@@ -211,7 +211,7 @@ void Inspector::draw() {
       if (b.w < kNear) b = a + (b - a) * ((a.w - kNear) / (a.w - b.w));
       dl->AddLine(toScreen(a), toScreen(b), wire, 1.5f);
     }
-    for (const inspector::Label& l : g.labels) {
+    for (const explorer::Label& l : g.labels) {
       const Vec4 c = vp * Vec4(l.at, 1);
       if (c.w > 0.1f) dl->AddText(toScreen(c), text, l.text.c_str());
     }
@@ -221,12 +221,12 @@ void Inspector::draw() {
   ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize(ImVec2(320, h * 0.6f), ImGuiCond_FirstUseEver);
   if (ImGui::Begin("Scenes")) {
-    for (const inspector::SceneTree& tree : model_.tree()) {
+    for (const explorer::SceneTree& tree : model_.tree()) {
       ImGui::PushID(tree.scene.c_str());
       if (ImGui::CollapsingHeader(tree.scene.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) {
         int pushed = 0, skipBelow = INT_MAX;
         for (size_t i = 0; i < tree.rows.size(); ++i) {
-          const inspector::TreeRow& row = tree.rows[i];
+          const explorer::TreeRow& row = tree.rows[i];
           if (row.depth > skipBelow) continue;
           skipBelow = INT_MAX;
           for (; pushed > row.depth; --pushed) ImGui::TreePop();
@@ -256,7 +256,7 @@ void Inspector::draw() {
   ImGui::SetNextWindowPos(ImVec2(w - 390, 10), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize(ImVec2(380, h * 0.6f), ImGuiCond_FirstUseEver);
   if (ImGui::Begin("Object")) {
-    const inspector::ObjectView& sel = model_.selection();
+    const explorer::ObjectView& sel = model_.selection();
     if (!sel.object.get()) {
       ImGui::TextDisabled("Select an object in Scenes.");
     } else {
@@ -266,7 +266,7 @@ void Inspector::draw() {
       fieldList(model_, sel.fields);
       ImGui::PopID();
       for (size_t c = 0; c < sel.components.size(); ++c) {
-        const inspector::ComponentView& view = sel.components[c];
+        const explorer::ComponentView& view = sel.components[c];
         ImGui::PushID(int(c));
         if (ImGui::CollapsingHeader(view.kind.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) fieldList(model_, view.fields);
         ImGui::PopID();
@@ -291,7 +291,7 @@ void Inspector::draw() {
     ImGui::PlotLines("##frames", g.frameMs, kHistory, g.historyAt, "frame ms", 0, 50, ImVec2(ImGui::GetContentRegionAvail().x, 40));
     if (ImGui::BeginTable("game", 2, ImGuiTableFlags_Resizable | ImGuiTableFlags_BordersInnerV)) {
       ImGui::TableNextColumn();
-      const inspector::ComponentView mission = model_.mission();
+      const explorer::ComponentView mission = model_.mission();
       if (mission.component.get()) {
         ImGui::Text("Mission: %s", mission.kind.c_str());
         ImGui::PushID("mission");
@@ -319,23 +319,23 @@ void Inspector::draw() {
 
 #else  // built without Dear ImGui
 
-struct Inspector::Gui {};
+struct Explorer::Gui {};
 
-bool Inspector::builtIn() { return false; }
+bool Explorer::builtIn() { return false; }
 
-Inspector::~Inspector() = default;
-void Inspector::sceneUnloading(Scene&) {}
+Explorer::~Explorer() = default;
+void Explorer::sceneUnloading(Scene&) {}
 
-void Inspector::setOpen(bool on) {
+void Explorer::setOpen(bool on) {
   if (on && !failed_) {
-    log::warning("inspector: not built in (Dear ImGui was not found when this program was built)");
+    log::warning("explorer: not built in (Dear ImGui was not found when this program was built)");
     failed_ = true;
   }
   open_ = false;
 }
 
-void Inspector::renderOverlay() {}
-void Inspector::draw() {}
+void Explorer::renderOverlay() {}
+void Explorer::draw() {}
 
 #endif
 

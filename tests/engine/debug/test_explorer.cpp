@@ -1,4 +1,4 @@
-// The developer inspector's model on a small scene: the trees it lists, the
+// The developer explorer's model on a small scene: the trees it lists, the
 // fields it shows and writes (only while paused, never into a destroyed
 // owner), the trigger wireframes and the mission panel; and that a run without
 // a window keeps it closed.
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/debug/inspector.h"
+#include "engine/debug/explorer.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/engine.h"
@@ -18,22 +18,22 @@
 #include "test_util.h"
 
 using namespace yw;
-using namespace yw::inspector;
+using namespace yw::explorer;
 
 namespace {
 
 // A component that lists its own fields: a member, a read-only flag.
-struct Crane : Component, Inspectable {
+struct Crane : Component, Explorable {
   int load = 3;
   bool busy = true;
-  void inspect(FieldSink& f) override {
+  void explore(FieldSink& f) override {
     f.field("load", load);
     f.readOnly("busy", busy);
   }
 };
 struct Plain : Component {};
 
-struct InspectorModel : ::testing::Test {
+struct ExplorerModel : ::testing::Test {
   Engine engine;
   Model model{engine};
 
@@ -56,7 +56,7 @@ struct InspectorModel : ::testing::Test {
   }
 };
 
-TEST_F(InspectorModel, TreeListsEveryLoadedSceneDepthFirst) {
+TEST_F(ExplorerModel, TreeListsEveryLoadedSceneDepthFirst) {
   GameObject* site = GameObject::create("Site");
   GameObject::create("Gate", &site->transform())->setActive(false);
   GameObject* bay = GameObject::create("Bay", &site->transform());
@@ -87,7 +87,7 @@ TEST_F(InspectorModel, TreeListsEveryLoadedSceneDepthFirst) {
   EXPECT_EQ(p.rows[0].name, "Overlay");
 }
 
-TEST_F(InspectorModel, SelectionShowsObjectAndComponentFields) {
+TEST_F(ExplorerModel, SelectionShowsObjectAndComponentFields) {
   GameObject* o = GameObject::create("Pallet");
   o->transform().setLocalPosition({1, 2, 3});
   o->addComponent<BoxCollider>()->setIsTrigger(true);
@@ -125,7 +125,7 @@ TEST_F(InspectorModel, SelectionShowsObjectAndComponentFields) {
   EXPECT_TRUE(model.selection().components.empty());
 }
 
-TEST_F(InspectorModel, FieldsAreWrittenOnlyWhilePaused) {
+TEST_F(ExplorerModel, FieldsAreWrittenOnlyWhilePaused) {
   GameObject* o = GameObject::create("Pallet");
   auto* box = o->addComponent<BoxCollider>();
   auto* crane = o->addComponent<Crane>();
@@ -184,7 +184,7 @@ TEST_F(InspectorModel, FieldsAreWrittenOnlyWhilePaused) {
   EXPECT_EQ(model.selection().object.get(), nullptr);
 }
 
-TEST_F(InspectorModel, TriggerWiresOutlineEachTriggerWithItsTag) {
+TEST_F(ExplorerModel, TriggerWiresOutlineEachTriggerWithItsTag) {
   PhysicsWorld::of(engine);
   GameObject* parent = GameObject::create("Scaled");
   parent->transform().setLocalScale(Vec3(2));
@@ -227,7 +227,7 @@ TEST_F(InspectorModel, TriggerWiresOutlineEachTriggerWithItsTag) {
   }
 }
 
-TEST_F(InspectorModel, MissionPanelShowsTheSourcesComponent) {
+TEST_F(ExplorerModel, MissionPanelShowsTheSourcesComponent) {
   EXPECT_TRUE(model.mission().fields.empty());  // no source
   Crane* manager = GameObject::create("Manager")->addComponent<Crane>();
   Component* running = manager;
@@ -241,10 +241,10 @@ TEST_F(InspectorModel, MissionPanelShowsTheSourcesComponent) {
 
 // A run on the null renderer has no window: F12 is taken but opens nothing,
 // and says why once.
-TEST(Inspector, StaysClosedWithoutAWindow) {
+TEST(Explorer, StaysClosedWithoutAWindow) {
   Engine engine;
   engine.addSubsystem(RenderSystem::createNull(320, 240));
-  Inspector& inspector = Inspector::install(engine);
+  Explorer& explorer = Explorer::install(engine);
   LogCapture log;
   SDL_Event f12{};
   f12.type = SDL_KEYDOWN;
@@ -252,9 +252,9 @@ TEST(Inspector, StaysClosedWithoutAWindow) {
   SDL_Event other{};
   other.type = SDL_MOUSEMOTION;
   for (int i = 0; i < 2; ++i) {
-    EXPECT_TRUE(inspector.handleEvent(&f12));
-    EXPECT_FALSE(inspector.open());
-    EXPECT_FALSE(inspector.handleEvent(&other));
+    EXPECT_TRUE(explorer.handleEvent(&f12));
+    EXPECT_FALSE(explorer.open());
+    EXPECT_FALSE(explorer.handleEvent(&other));
     engine.frame(0.02f);
   }
   EXPECT_EQ(log.lines().size(), 1u);

@@ -1,9 +1,9 @@
 #pragma once
-// What the developer inspector shows, without any drawing: the loaded scenes'
+// What the developer explorer shows, without any drawing: the loaded scenes'
 // object trees, the selected object's fields and its components' fields, the
 // trigger volumes as world-space wire segments with their tags, the mission
 // panel (a component named by the program), the progress keys and the frame
-// timings. The overlay (engine/debug/inspector.h) draws it; tests read it.
+// timings. The overlay (engine/debug/explorer.h) draws it; tests read it.
 //
 // Fields are written only while the game is paused (time scale 0): a running
 // physics step or routine would overwrite a value typed into a moving object.
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "engine/scene/inspectable.h"
+#include "engine/scene/explorable.h"
 #include "engine/scene/weak_ref.h"
 
 namespace yw {
@@ -21,7 +21,7 @@ class Component;
 class Engine;
 class GameObject;
 
-namespace inspector {
+namespace explorer {
 
 struct TreeRow {
   std::string name;
@@ -46,7 +46,7 @@ struct Field {
 struct ComponentView {
   std::string kind;
   WeakRef<Component> component;
-  std::vector<Field> fields;  // "enabled" first, then what the component lists (Inspectable)
+  std::vector<Field> fields;  // "enabled" first, then what the component lists (Explorable)
 };
 
 struct ObjectView {
@@ -70,7 +70,7 @@ struct Label {
 // shape's centre. Clears both lists first.
 void triggerWires(Engine& engine, std::vector<Segment>& segments, std::vector<Label>& labels);
 
-// All fields of one component: "enabled", then its own (Inspectable).
+// All fields of one component: "enabled", then its own (Explorable).
 ComponentView viewOf(Component& c);
 
 class Model {
@@ -111,5 +111,5 @@ class Model {
   float scaleBeforePause_ = 1;
 };
 
-}  // namespace inspector
+}  // namespace explorer
 }  // namespace yw

@@ -1,10 +1,10 @@
 #pragma once
-// What a component shows of itself in the developer inspector: it lists its
+// What a component shows of itself in the developer explorer: it lists its
 // fields into a FieldSink, each with its value now and, for editable ones, how
-// to write a new value back. Components that do not implement Inspectable
+// to write a new value back. Components that do not implement Explorable
 // show their kind and enabled flag only.
 //
-//   void inspect(FieldSink& f) override {
+//   void explore(FieldSink& f) override {
 //     f.field("speed", speed);                                  // a member, written directly
 //     f.property("size", size(), [this](Vec3 v) { setSize(v); });  // through a setter
 //     f.readOnly("completing", isCompleted);
@@ -39,10 +39,10 @@ class FieldSink {
   void readOnly(std::string_view name, FieldValue value) { add(name, std::move(value), {}); }
 };
 
-class Inspectable {
+class Explorable {
  public:
-  virtual ~Inspectable() = default;
-  virtual void inspect(FieldSink& fields) = 0;
+  virtual ~Explorable() = default;
+  virtual void explore(FieldSink& fields) = 0;
 };
 
 }  // namespace yw
