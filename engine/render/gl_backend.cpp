@@ -903,16 +903,22 @@ class GlBackend : public RenderBackend {
       const float smooth = 1.0f - look.roughness;
       glUniform2f(prog->surface, 4.0f + 250.0f * smooth * smooth, look.specular * 0.5f);
       if (mat.mainTexture) glBindTexture(GL_TEXTURE_2D, textureFor(mat.mainTexture.get()));
-      glBindVertexArray(m->vao);
-      glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-      for (GLuint k = 0; k < 4; ++k)
-        glVertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
-                              reinterpret_cast<void*>(size_t(b.first) * sizeof(Mat4) + k * sizeof(Vec4)));
-      glDrawElementsInstanced(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
+      drawInstances(*m, b);
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+  }
+
+  // A batch's instances of its mesh: the per-instance matrices start at the
+  // batch's first entry of the instance buffer.
+  void drawInstances(const MeshGpu& m, const InstanceBatch& b) {
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    for (GLuint k = 0; k < 4; ++k)
+      glVertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
+                            reinterpret_cast<void*>(size_t(b.first) * sizeof(Mat4) + k * sizeof(Vec4)));
+    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
   }
 
   void ensureDepthTarget(DepthTarget& t, int size, bool compare) {
@@ -955,12 +961,7 @@ class GlBackend : public RenderBackend {
       const InstanceBatch& b = batches[i];
       MeshGpu* m = meshFor(*b.mesh);
       if (!m || m->indexCount == 0) continue;
-      glBindVertexArray(m->vao);
-      glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-      for (GLuint k = 0; k < 4; ++k)
-        glVertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
-                              reinterpret_cast<void*>(size_t(b.first) * sizeof(Mat4) + k * sizeof(Vec4)));
-      glDrawElementsInstanced(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
+      drawInstances(*m, b);
     }
     glBindVertexArray(0);
   }
