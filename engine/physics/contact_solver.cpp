@@ -175,4 +175,174 @@ btScalar ContactSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies,
   return r;
 }
 
+// ---- setting up contact rows ------------------------------------------------
+
+namespace {
+
+inline bool unitFactors(const btRigidBody* rb) {
+  return !rb || (rb->getLinearFactor() == btVector3(1, 1, 1) && rb->getAngularFactor() == btVector3(1, 1, 1));
+}
+
+// The speed of a body's point at `rel` before this step's impulses, with the
+// step's outside forces in.
+inline btVector3 pointVelocity(const btSolverBody& b, const btVector3& rel) {
+  if (!b.m_originalBody) return btVector3(0, 0, 0);
+  return b.m_linearVelocity + b.m_externalForceImpulse + (b.m_angularVelocity + b.m_externalTorqueImpulse).cross(rel);
+}
+
+inline void push(btSolverBody& b, const btVector3& linear, const btVector3& angular, btScalar impulse) {
+  b.m_deltaLinearVelocity += linear * impulse * b.m_linearFactor;
+  b.m_deltaAngularVelocity += angular * (impulse * b.m_angularFactor);
+}
+
+// A row's body terms along `axis` (from A's side) and its inverse effective mass.
+inline void rowAxes(btSolverConstraint& c, const btRigidBody* rb0, const btRigidBody* rb1, const btVector3& axis,
+                    const btVector3& rel1, const btVector3& rel2, btScalar relaxation, btScalar cfm) {
+  btScalar denom0 = 0, denom1 = 0;
+  if (rb0) {
+    c.m_contactNormal1 = axis;
+    c.m_relpos1CrossNormal = rel1.cross(axis);
+    c.m_angularComponentA = rb0->getInvInertiaTensorWorld() * c.m_relpos1CrossNormal * rb0->getAngularFactor();
+    denom0 = rb0->getInvMass() + axis.dot(c.m_angularComponentA.cross(rel1));
+  } else {
+    c.m_contactNormal1.setZero();
+    c.m_relpos1CrossNormal.setZero();
+    c.m_angularComponentA.setZero();
+  }
+  if (rb1) {
+    c.m_contactNormal2 = -axis;
+    c.m_relpos2CrossNormal = rel2.cross(-axis);
+    c.m_angularComponentB = rb1->getInvInertiaTensorWorld() * c.m_relpos2CrossNormal * rb1->getAngularFactor();
+    denom1 = rb1->getInvMass() + axis.dot((-c.m_angularComponentB).cross(rel2));
+  } else {
+    c.m_contactNormal2.setZero();
+    c.m_relpos2CrossNormal.setZero();
+    c.m_angularComponentB.setZero();
+  }
+  c.m_jacDiagABInv = relaxation / (denom0 + denom1 + cfm);
+}
+
+}  // namespace
+
+bool ContactSolver::plainContacts(const btPersistentManifold& m) const {
+  const int special = btCollisionObject::CF_ANISOTROPIC_FRICTION | btCollisionObject::CF_ANISOTROPIC_ROLLING_FRICTION;
+  if (m.getBody0()->hasAnisotropicFriction(special) || m.getBody1()->hasAnisotropicFriction(special)) return false;
+  if (!unitFactors(btRigidBody::upcast(m.getBody0())) || !unitFactors(btRigidBody::upcast(m.getBody1()))) return false;
+  for (int j = 0; j < m.getNumContacts(); ++j) {
+    const btManifoldPoint& cp = m.getContactPoint(j);
+    if (cp.m_contactPointFlags != 0 || cp.m_combinedRollingFriction > 0) return false;
+  }
+  return true;
+}
+
+void ContactSolver::convertContacts(btPersistentManifold** manifolds, int numManifolds,
+                                    const btContactSolverInfo& info) {
+  const int modes = SOLVER_USE_2_FRICTION_DIRECTIONS | SOLVER_ENABLE_FRICTION_DIRECTION_CACHING |
+                    SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION;
+  for (int i = 0; i < numManifolds; ++i) {
+    if (!(info.m_solverMode & modes) && plainContacts(*manifolds[i])) convertPlainContact(*manifolds[i], info);
+    else convertContact(manifolds[i], info);
+  }
+}
+
+// Bullet's rows for a contact (a push along the normal, with restitution,
+// warm start and the position error split off when asked) and its one
+// friction row along the sliding direction, with unit body factors.
+void ContactSolver::convertPlainContact(btPersistentManifold& m, const btContactSolverInfo& info) {
+  btCollisionObject* colObj0 = const_cast<btCollisionObject*>(m.getBody0());
+  btCollisionObject* colObj1 = const_cast<btCollisionObject*>(m.getBody1());
+  const int idA = getOrInitSolverBody(*colObj0, info.m_timeStep);
+  const int idB = getOrInitSolverBody(*colObj1, info.m_timeStep);
+  btSolverBody& bodyA = m_tmpSolverBodyPool[idA];
+  btSolverBody& bodyB = m_tmpSolverBodyPool[idB];
+  if (bodyA.m_invMass.fuzzyZero() && bodyB.m_invMass.fuzzyZero()) return;
+  const btRigidBody* rb0 = bodyA.m_originalBody;
+  const btRigidBody* rb1 = bodyB.m_originalBody;
+  const btScalar invStep = btScalar(1) / info.m_timeStep;
+  const btScalar cfm = info.m_globalCfm * invStep;
+  const btScalar relaxation = info.m_sor;
+  const bool warm = info.m_solverMode & SOLVER_USE_WARMSTARTING;
+  const btVector3 zero(0, 0, 0);
+  const btVector3& forceA = rb0 ? bodyA.m_externalForceImpulse : zero;
+  const btVector3& torqueA = rb0 ? bodyA.m_externalTorqueImpulse : zero;
+  const btVector3& forceB = rb1 ? bodyB.m_externalForceImpulse : zero;
+  const btVector3& torqueB = rb1 ? bodyB.m_externalTorqueImpulse : zero;
+
+  for (int j = 0; j < m.getNumContacts(); ++j) {
+    btManifoldPoint& cp = m.getContactPoint(j);
+    if (cp.getDistance() > m.getContactProcessingThreshold()) continue;
+    const btVector3 rel1 = cp.getPositionWorldOnA() - colObj0->getWorldTransform().getOrigin();
+    const btVector3 rel2 = cp.getPositionWorldOnB() - colObj1->getWorldTransform().getOrigin();
+    const btVector3 vel = pointVelocity(bodyA, rel1) - pointVelocity(bodyB, rel2);
+    const btScalar relVel = cp.m_normalWorldOnB.dot(vel);
+
+    const int contactIndex = m_tmpSolverContactConstraintPool.size();
+    btSolverConstraint& c = m_tmpSolverContactConstraintPool.expandNonInitializing();
+    c.m_solverBodyIdA = idA;
+    c.m_solverBodyIdB = idB;
+    c.m_originalContactPoint = &cp;
+    rowAxes(c, rb0, rb1, cp.m_normalWorldOnB, rel1, rel2, relaxation, cfm);
+    const btScalar penetration = cp.getDistance() + info.m_linearSlop;
+    c.m_friction = cp.m_combinedFriction;
+    // Bounce from the approach speed before this step's outside forces.
+    const btVector3 before = (rb0 ? bodyA.m_linearVelocity + bodyA.m_angularVelocity.cross(rel1) : zero) -
+                             (rb1 ? bodyB.m_linearVelocity + bodyB.m_angularVelocity.cross(rel2) : zero);
+    const btScalar bounceVel = cp.m_normalWorldOnB.dot(before);
+    btScalar restitution =
+        btFabs(bounceVel) < info.m_restitutionVelocityThreshold ? 0 : cp.m_combinedRestitution * -bounceVel;
+    if (restitution <= 0) restitution = 0;
+    if (warm) {
+      c.m_appliedImpulse = cp.m_appliedImpulse * info.m_warmstartingFactor;
+      if (rb0) push(bodyA, c.m_contactNormal1 * bodyA.internalGetInvMass(), c.m_angularComponentA, c.m_appliedImpulse);
+      if (rb1) push(bodyB, -c.m_contactNormal2 * bodyB.internalGetInvMass(), -c.m_angularComponentB, -btScalar(c.m_appliedImpulse));
+    } else {
+      c.m_appliedImpulse = 0;
+    }
+    c.m_appliedPushImpulse = 0;
+    const btScalar approach = c.m_contactNormal1.dot(bodyA.m_linearVelocity + forceA) +
+                              c.m_relpos1CrossNormal.dot(bodyA.m_angularVelocity + torqueA) +
+                              c.m_contactNormal2.dot(bodyB.m_linearVelocity + forceB) +
+                              c.m_relpos2CrossNormal.dot(bodyB.m_angularVelocity + torqueB);
+    const bool split = info.m_splitImpulse && penetration <= info.m_splitImpulsePenetrationThreshold;
+    const btScalar erp = split ? info.m_erp2 : info.m_erp;
+    btScalar positionalError = 0, velocityError = restitution - approach;
+    if (penetration > 0) velocityError -= penetration * invStep;
+    else positionalError = -penetration * erp * invStep;
+    const btScalar penetrationImpulse = positionalError * c.m_jacDiagABInv;
+    const btScalar velocityImpulse = velocityError * c.m_jacDiagABInv;
+    c.m_rhs = split ? velocityImpulse : penetrationImpulse + velocityImpulse;
+    c.m_rhsPenetration = split ? penetrationImpulse : 0;
+    c.m_cfm = cfm * c.m_jacDiagABInv;
+    c.m_lowerLimit = 0;
+    c.m_upperLimit = 1e10f;
+    c.m_frictionIndex = m_tmpSolverContactFrictionConstraintPool.size();
+
+    // Friction against the sliding direction, or any direction across the
+    // normal when the point barely slides.
+    cp.m_lateralFrictionDir1 = vel - cp.m_normalWorldOnB * relVel;
+    const btScalar slide = cp.m_lateralFrictionDir1.length2();
+    if (slide > SIMD_EPSILON) cp.m_lateralFrictionDir1 *= 1 / btSqrt(slide);
+    else btPlaneSpace1(cp.m_normalWorldOnB, cp.m_lateralFrictionDir1, cp.m_lateralFrictionDir2);
+    btSolverConstraint& f = m_tmpSolverContactFrictionConstraintPool.expandNonInitializing();
+    f.m_frictionIndex = contactIndex;
+    f.m_solverBodyIdA = idA;
+    f.m_solverBodyIdB = idB;
+    f.m_friction = cp.m_combinedFriction;
+    f.m_originalContactPoint = nullptr;
+    f.m_appliedImpulse = 0;
+    f.m_appliedPushImpulse = 0;
+    rowAxes(f, rb0, rb1, cp.m_lateralFrictionDir1, rel1, rel2, relaxation, 0);
+    const btScalar slideVel = f.m_contactNormal1.dot(rb0 ? bodyA.m_linearVelocity + bodyA.m_externalForceImpulse : zero) +
+                              f.m_relpos1CrossNormal.dot(rb0 ? bodyA.m_angularVelocity : zero) +
+                              f.m_contactNormal2.dot(rb1 ? bodyB.m_linearVelocity + bodyB.m_externalForceImpulse : zero) +
+                              f.m_relpos2CrossNormal.dot(rb1 ? bodyB.m_angularVelocity : zero);
+    f.m_rhs = -slideVel * f.m_jacDiagABInv;
+    f.m_rhsPenetration = 0;
+    f.m_cfm = 0;
+    f.m_lowerLimit = -f.m_friction;
+    f.m_upperLimit = f.m_friction;
+    // Friction starts cold, as Bullet's does in this mode.
+  }
+}
+
 }  // namespace yw
