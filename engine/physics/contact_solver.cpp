@@ -196,6 +196,57 @@ inline void push(btSolverBody& b, const btVector3& linear, const btVector3& angu
 }
 
 // A row's body terms along `axis` (from A's side) and its inverse effective mass.
+#if defined(__SSE2__)
+inline __m128 cross(__m128 a, __m128 b) {
+  const __m128 a1 = _mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 0, 2, 1)), b1 = _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 0, 2, 1));
+  const __m128 c = _mm_sub_ps(_mm_mul_ps(a, b1), _mm_mul_ps(a1, b));
+  return _mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 0, 2, 1));
+}
+
+// The world inverse inertia is symmetric, so its rows serve as its columns.
+inline __m128 timesInertia(const btMatrix3x3& m, __m128 v) {
+  return _mm_add_ps(_mm_add_ps(_mm_mul_ps(load(m[0]), _mm_shuffle_ps(v, v, _MM_SHUFFLE(0, 0, 0, 0))),
+                               _mm_mul_ps(load(m[1]), _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1)))),
+                    _mm_mul_ps(load(m[2]), _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 2, 2, 2))));
+}
+
+inline void store(btVector3& out, __m128 v) { _mm_storeu_ps(out.m_floats, v); }
+
+inline void rowAxes(btSolverConstraint& c, const btRigidBody* rb0, const btRigidBody* rb1, const btVector3& axis,
+                    const btVector3& rel1, const btVector3& rel2, btScalar relaxation, btScalar cfm) {
+  const __m128 n = load(axis);
+  const __m128 sign = _mm_set1_ps(-0.0f);
+  float denom0 = 0, denom1 = 0;
+  if (rb0) {
+    const __m128 r = load(rel1);
+    const __m128 t = cross(r, n);
+    const __m128 a = _mm_mul_ps(timesInertia(rb0->getInvInertiaTensorWorld(), t), load(rb0->getAngularFactor()));
+    store(c.m_contactNormal1, n);
+    store(c.m_relpos1CrossNormal, t);
+    store(c.m_angularComponentA, a);
+    denom0 = rb0->getInvMass() + sumXyz(_mm_mul_ps(n, cross(a, r)));
+  } else {
+    c.m_contactNormal1.setZero();
+    c.m_relpos1CrossNormal.setZero();
+    c.m_angularComponentA.setZero();
+  }
+  if (rb1) {
+    const __m128 r = load(rel2);
+    const __m128 minus = _mm_xor_ps(n, sign);
+    const __m128 t = cross(r, minus);
+    const __m128 a = _mm_mul_ps(timesInertia(rb1->getInvInertiaTensorWorld(), t), load(rb1->getAngularFactor()));
+    store(c.m_contactNormal2, minus);
+    store(c.m_relpos2CrossNormal, t);
+    store(c.m_angularComponentB, a);
+    denom1 = rb1->getInvMass() + sumXyz(_mm_mul_ps(n, cross(_mm_xor_ps(a, sign), r)));
+  } else {
+    c.m_contactNormal2.setZero();
+    c.m_relpos2CrossNormal.setZero();
+    c.m_angularComponentB.setZero();
+  }
+  c.m_jacDiagABInv = relaxation / (denom0 + denom1 + cfm);
+}
+#else
 inline void rowAxes(btSolverConstraint& c, const btRigidBody* rb0, const btRigidBody* rb1, const btVector3& axis,
                     const btVector3& rel1, const btVector3& rel2, btScalar relaxation, btScalar cfm) {
   btScalar denom0 = 0, denom1 = 0;
@@ -221,6 +272,8 @@ inline void rowAxes(btSolverConstraint& c, const btRigidBody* rb0, const btRigid
   }
   c.m_jacDiagABInv = relaxation / (denom0 + denom1 + cfm);
 }
+
+#endif
 
 }  // namespace
 
