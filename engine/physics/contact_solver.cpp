@@ -177,6 +177,7 @@ btScalar ContactSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies,
 
 // ---- setting up contact rows ------------------------------------------------
 
+#if defined(__SSE2__)
 namespace {
 
 inline bool unitFactors(const btRigidBody* rb) {
@@ -195,8 +196,6 @@ inline void push(btSolverBody& b, const btVector3& linear, const btVector3& angu
   b.m_deltaAngularVelocity += angular * (impulse * b.m_angularFactor);
 }
 
-// A row's body terms along `axis` (from A's side) and its inverse effective mass.
-#if defined(__SSE2__)
 inline __m128 cross(__m128 a, __m128 b) {
   const __m128 a1 = _mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 0, 2, 1)), b1 = _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 0, 2, 1));
   const __m128 c = _mm_sub_ps(_mm_mul_ps(a, b1), _mm_mul_ps(a1, b));
@@ -212,6 +211,7 @@ inline __m128 timesInertia(const btMatrix3x3& m, __m128 v) {
 
 inline void store(btVector3& out, __m128 v) { _mm_storeu_ps(out.m_floats, v); }
 
+// A row's body terms along `axis` (from A's side) and its inverse effective mass.
 inline void rowAxes(btSolverConstraint& c, const btRigidBody* rb0, const btRigidBody* rb1, const btVector3& axis,
                     const btVector3& rel1, const btVector3& rel2, btScalar relaxation, btScalar cfm) {
   const __m128 n = load(axis);
@@ -246,35 +246,6 @@ inline void rowAxes(btSolverConstraint& c, const btRigidBody* rb0, const btRigid
   }
   c.m_jacDiagABInv = relaxation / (denom0 + denom1 + cfm);
 }
-#else
-inline void rowAxes(btSolverConstraint& c, const btRigidBody* rb0, const btRigidBody* rb1, const btVector3& axis,
-                    const btVector3& rel1, const btVector3& rel2, btScalar relaxation, btScalar cfm) {
-  btScalar denom0 = 0, denom1 = 0;
-  if (rb0) {
-    c.m_contactNormal1 = axis;
-    c.m_relpos1CrossNormal = rel1.cross(axis);
-    c.m_angularComponentA = rb0->getInvInertiaTensorWorld() * c.m_relpos1CrossNormal * rb0->getAngularFactor();
-    denom0 = rb0->getInvMass() + axis.dot(c.m_angularComponentA.cross(rel1));
-  } else {
-    c.m_contactNormal1.setZero();
-    c.m_relpos1CrossNormal.setZero();
-    c.m_angularComponentA.setZero();
-  }
-  if (rb1) {
-    c.m_contactNormal2 = -axis;
-    c.m_relpos2CrossNormal = rel2.cross(-axis);
-    c.m_angularComponentB = rb1->getInvInertiaTensorWorld() * c.m_relpos2CrossNormal * rb1->getAngularFactor();
-    denom1 = rb1->getInvMass() + axis.dot((-c.m_angularComponentB).cross(rel2));
-  } else {
-    c.m_contactNormal2.setZero();
-    c.m_relpos2CrossNormal.setZero();
-    c.m_angularComponentB.setZero();
-  }
-  c.m_jacDiagABInv = relaxation / (denom0 + denom1 + cfm);
-}
-
-#endif
-
 }  // namespace
 
 bool ContactSolver::plainContacts(const btPersistentManifold& m) const {
@@ -397,5 +368,7 @@ void ContactSolver::convertPlainContact(btPersistentManifold& m, const btContact
     // Friction starts cold, as Bullet's does in this mode.
   }
 }
+
+#endif
 
 }  // namespace yw

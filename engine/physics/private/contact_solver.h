@@ -16,15 +16,19 @@ class ContactSolver : public btSequentialImpulseConstraintSolver {
                                                      btPersistentManifold** manifolds, int numManifolds,
                                                      btTypedConstraint** constraints, int numConstraints,
                                                      const btContactSolverInfo& info, btIDebugDraw* debugDraw) override;
+#if defined(__SSE2__)
   // Contact and friction rows are set up here for manifolds whose points and
   // bodies use nothing but plain contacts; others take Bullet's conversion.
   void convertContacts(btPersistentManifold** manifolds, int numManifolds, const btContactSolverInfo& info) override;
+#endif
   btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
                                 btPersistentManifold** manifolds, int numManifolds, btTypedConstraint** constraints,
                                 int numConstraints, const btContactSolverInfo& info, btIDebugDraw* debugDraw) override;
+#if defined(__SSE2__)
  private:
   bool plainContacts(const btPersistentManifold& m) const;
   void convertPlainContact(btPersistentManifold& m, const btContactSolverInfo& info);
+#endif
 };
 
 }  // namespace yw
