@@ -184,16 +184,44 @@ inline bool unitFactors(const btRigidBody* rb) {
   return !rb || (rb->getLinearFactor() == btVector3(1, 1, 1) && rb->getAngularFactor() == btVector3(1, 1, 1));
 }
 
-// The speed of a body's point at `rel` before this step's impulses, with the
-// step's outside forces in.
-inline btVector3 pointVelocity(const btSolverBody& b, const btVector3& rel) {
-  if (!b.m_originalBody) return btVector3(0, 0, 0);
-  return b.m_linearVelocity + b.m_externalForceImpulse + (b.m_angularVelocity + b.m_externalTorqueImpulse).cross(rel);
+// x + y + z in that order, as Bullet's dot products add: the sliding
+// direction is a small difference of such sums when a point barely slides.
+inline float sumInOrder(__m128 v) {
+  const __m128 y = _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1)), z = _mm_movehl_ps(v, v);
+  return _mm_cvtss_f32(_mm_add_ss(_mm_add_ss(v, y), z));
 }
 
-inline void push(btSolverBody& b, const btVector3& linear, const btVector3& angular, btScalar impulse) {
-  b.m_deltaLinearVelocity += linear * impulse * b.m_linearFactor;
-  b.m_deltaAngularVelocity += angular * (impulse * b.m_angularFactor);
+// A body's velocities as the set-up reads them; all zero for the fixed body.
+struct Motion {
+  __m128 lin, ang;            // with the step's outside forces
+  __m128 plainLin, plainAng;  // without them
+  __m128 rowLin, rowAng;      // the solver body's own, outside forces only with a body
+  explicit Motion(const btSolverBody& b) {
+    const __m128 zero = _mm_setzero_ps();
+    const bool body = b.m_originalBody;
+    const __m128 l = load(b.m_linearVelocity), a = load(b.m_angularVelocity);
+    rowLin = body ? _mm_add_ps(l, load(b.m_externalForceImpulse)) : l;
+    rowAng = body ? _mm_add_ps(a, load(b.m_externalTorqueImpulse)) : a;
+    lin = body ? rowLin : zero;
+    ang = body ? rowAng : zero;
+    plainLin = body ? l : zero;
+    plainAng = body ? a : zero;
+  }
+};
+
+// The warm start's push on a body's velocity change.
+inline void push(btSolverBody& b, __m128 linear, __m128 angular, float impulse) {
+  const __m128 s = _mm_set1_ps(impulse);
+  _mm_storeu_ps(b.m_deltaLinearVelocity.m_floats,
+                _mm_add_ps(load(b.m_deltaLinearVelocity), _mm_mul_ps(_mm_mul_ps(linear, s), load(b.m_linearFactor))));
+  _mm_storeu_ps(b.m_deltaAngularVelocity.m_floats,
+                _mm_add_ps(load(b.m_deltaAngularVelocity), _mm_mul_ps(angular, _mm_mul_ps(s, load(b.m_angularFactor)))));
+}
+
+// How fast a row's bodies approach along it, from the given velocities.
+inline float along(const btSolverConstraint& c, __m128 linA, __m128 angA, __m128 linB, __m128 angB) {
+  return sumXyz(_mm_add_ps(_mm_add_ps(_mm_mul_ps(load(c.m_contactNormal1), linA), _mm_mul_ps(load(c.m_relpos1CrossNormal), angA)),
+                           _mm_add_ps(_mm_mul_ps(load(c.m_contactNormal2), linB), _mm_mul_ps(load(c.m_relpos2CrossNormal), angB))));
 }
 
 inline __m128 cross(__m128 a, __m128 b) {
@@ -212,13 +240,12 @@ inline __m128 timesInertia(const btMatrix3x3& m, __m128 v) {
 inline void store(btVector3& out, __m128 v) { _mm_storeu_ps(out.m_floats, v); }
 
 // A row's body terms along `axis` (from A's side) and its inverse effective mass.
-inline void rowAxes(btSolverConstraint& c, const btRigidBody* rb0, const btRigidBody* rb1, const btVector3& axis,
-                    const btVector3& rel1, const btVector3& rel2, btScalar relaxation, btScalar cfm) {
-  const __m128 n = load(axis);
+inline void rowAxes(btSolverConstraint& c, const btRigidBody* rb0, const btRigidBody* rb1, __m128 n, __m128 rel1,
+                    __m128 rel2, btScalar relaxation, btScalar cfm) {
   const __m128 sign = _mm_set1_ps(-0.0f);
   float denom0 = 0, denom1 = 0;
   if (rb0) {
-    const __m128 r = load(rel1);
+    const __m128 r = rel1;
     const __m128 t = cross(r, n);
     const __m128 a = _mm_mul_ps(timesInertia(rb0->getInvInertiaTensorWorld(), t), load(rb0->getAngularFactor()));
     store(c.m_contactNormal1, n);
@@ -231,7 +258,7 @@ inline void rowAxes(btSolverConstraint& c, const btRigidBody* rb0, const btRigid
     c.m_angularComponentA.setZero();
   }
   if (rb1) {
-    const __m128 r = load(rel2);
+    const __m128 r = rel2;
     const __m128 minus = _mm_xor_ps(n, sign);
     const __m128 t = cross(r, minus);
     const __m128 a = _mm_mul_ps(timesInertia(rb1->getInvInertiaTensorWorld(), t), load(rb1->getAngularFactor()));
@@ -286,47 +313,46 @@ void ContactSolver::convertPlainContact(btPersistentManifold& m, const btContact
   const btScalar cfm = info.m_globalCfm * invStep;
   const btScalar relaxation = info.m_sor;
   const bool warm = info.m_solverMode & SOLVER_USE_WARMSTARTING;
-  const btVector3 zero(0, 0, 0);
-  const btVector3& forceA = rb0 ? bodyA.m_externalForceImpulse : zero;
-  const btVector3& torqueA = rb0 ? bodyA.m_externalTorqueImpulse : zero;
-  const btVector3& forceB = rb1 ? bodyB.m_externalForceImpulse : zero;
-  const btVector3& torqueB = rb1 ? bodyB.m_externalTorqueImpulse : zero;
+  const Motion a(bodyA), b(bodyB);
+  const __m128 originA = load(colObj0->getWorldTransform().getOrigin());
+  const __m128 originB = load(colObj1->getWorldTransform().getOrigin());
+  const __m128 sign = _mm_set1_ps(-0.0f);
 
   for (int j = 0; j < m.getNumContacts(); ++j) {
     btManifoldPoint& cp = m.getContactPoint(j);
     if (cp.getDistance() > m.getContactProcessingThreshold()) continue;
-    const btVector3 rel1 = cp.getPositionWorldOnA() - colObj0->getWorldTransform().getOrigin();
-    const btVector3 rel2 = cp.getPositionWorldOnB() - colObj1->getWorldTransform().getOrigin();
-    const btVector3 vel = pointVelocity(bodyA, rel1) - pointVelocity(bodyB, rel2);
-    const btScalar relVel = cp.m_normalWorldOnB.dot(vel);
+    const __m128 n = load(cp.m_normalWorldOnB);
+    const __m128 rel1 = _mm_sub_ps(load(cp.getPositionWorldOnA()), originA);
+    const __m128 rel2 = _mm_sub_ps(load(cp.getPositionWorldOnB()), originB);
+    const __m128 vel = _mm_sub_ps(_mm_add_ps(a.lin, cross(a.ang, rel1)), _mm_add_ps(b.lin, cross(b.ang, rel2)));
+    const float relVel = sumInOrder(_mm_mul_ps(n, vel));
 
     const int contactIndex = m_tmpSolverContactConstraintPool.size();
     btSolverConstraint& c = m_tmpSolverContactConstraintPool.expandNonInitializing();
     c.m_solverBodyIdA = idA;
     c.m_solverBodyIdB = idB;
     c.m_originalContactPoint = &cp;
-    rowAxes(c, rb0, rb1, cp.m_normalWorldOnB, rel1, rel2, relaxation, cfm);
+    rowAxes(c, rb0, rb1, n, rel1, rel2, relaxation, cfm);
     const btScalar penetration = cp.getDistance() + info.m_linearSlop;
     c.m_friction = cp.m_combinedFriction;
     // Bounce from the approach speed before this step's outside forces.
-    const btVector3 before = (rb0 ? bodyA.m_linearVelocity + bodyA.m_angularVelocity.cross(rel1) : zero) -
-                             (rb1 ? bodyB.m_linearVelocity + bodyB.m_angularVelocity.cross(rel2) : zero);
-    const btScalar bounceVel = cp.m_normalWorldOnB.dot(before);
+    const __m128 before =
+        _mm_sub_ps(_mm_add_ps(a.plainLin, cross(a.plainAng, rel1)), _mm_add_ps(b.plainLin, cross(b.plainAng, rel2)));
+    const float bounceVel = sumXyz(_mm_mul_ps(n, before));
     btScalar restitution =
         btFabs(bounceVel) < info.m_restitutionVelocityThreshold ? 0 : cp.m_combinedRestitution * -bounceVel;
     if (restitution <= 0) restitution = 0;
     if (warm) {
       c.m_appliedImpulse = cp.m_appliedImpulse * info.m_warmstartingFactor;
-      if (rb0) push(bodyA, c.m_contactNormal1 * bodyA.internalGetInvMass(), c.m_angularComponentA, c.m_appliedImpulse);
-      if (rb1) push(bodyB, -c.m_contactNormal2 * bodyB.internalGetInvMass(), -c.m_angularComponentB, -btScalar(c.m_appliedImpulse));
+      if (rb0) push(bodyA, _mm_mul_ps(load(c.m_contactNormal1), load(bodyA.internalGetInvMass())),
+                    load(c.m_angularComponentA), c.m_appliedImpulse);
+      if (rb1) push(bodyB, _mm_mul_ps(_mm_xor_ps(load(c.m_contactNormal2), sign), load(bodyB.internalGetInvMass())),
+                    _mm_xor_ps(load(c.m_angularComponentB), sign), -btScalar(c.m_appliedImpulse));
     } else {
       c.m_appliedImpulse = 0;
     }
     c.m_appliedPushImpulse = 0;
-    const btScalar approach = c.m_contactNormal1.dot(bodyA.m_linearVelocity + forceA) +
-                              c.m_relpos1CrossNormal.dot(bodyA.m_angularVelocity + torqueA) +
-                              c.m_contactNormal2.dot(bodyB.m_linearVelocity + forceB) +
-                              c.m_relpos2CrossNormal.dot(bodyB.m_angularVelocity + torqueB);
+    const float approach = along(c, a.rowLin, a.rowAng, b.rowLin, b.rowAng);
     const bool split = info.m_splitImpulse && penetration <= info.m_splitImpulsePenetrationThreshold;
     const btScalar erp = split ? info.m_erp2 : info.m_erp;
     btScalar positionalError = 0, velocityError = restitution - approach;
@@ -343,9 +369,9 @@ void ContactSolver::convertPlainContact(btPersistentManifold& m, const btContact
 
     // Friction against the sliding direction, or any direction across the
     // normal when the point barely slides.
-    cp.m_lateralFrictionDir1 = vel - cp.m_normalWorldOnB * relVel;
-    const btScalar slide = cp.m_lateralFrictionDir1.length2();
-    if (slide > SIMD_EPSILON) cp.m_lateralFrictionDir1 *= 1 / btSqrt(slide);
+    const __m128 lateral = _mm_sub_ps(vel, _mm_mul_ps(n, _mm_set1_ps(relVel)));
+    const float slide = sumInOrder(_mm_mul_ps(lateral, lateral));
+    if (slide > SIMD_EPSILON) store(cp.m_lateralFrictionDir1, _mm_mul_ps(lateral, _mm_set1_ps(1 / btSqrt(slide))));
     else btPlaneSpace1(cp.m_normalWorldOnB, cp.m_lateralFrictionDir1, cp.m_lateralFrictionDir2);
     btSolverConstraint& f = m_tmpSolverContactFrictionConstraintPool.expandNonInitializing();
     f.m_frictionIndex = contactIndex;
@@ -355,12 +381,8 @@ void ContactSolver::convertPlainContact(btPersistentManifold& m, const btContact
     f.m_originalContactPoint = nullptr;
     f.m_appliedImpulse = 0;
     f.m_appliedPushImpulse = 0;
-    rowAxes(f, rb0, rb1, cp.m_lateralFrictionDir1, rel1, rel2, relaxation, 0);
-    const btScalar slideVel = f.m_contactNormal1.dot(rb0 ? bodyA.m_linearVelocity + bodyA.m_externalForceImpulse : zero) +
-                              f.m_relpos1CrossNormal.dot(rb0 ? bodyA.m_angularVelocity : zero) +
-                              f.m_contactNormal2.dot(rb1 ? bodyB.m_linearVelocity + bodyB.m_externalForceImpulse : zero) +
-                              f.m_relpos2CrossNormal.dot(rb1 ? bodyB.m_angularVelocity : zero);
-    f.m_rhs = -slideVel * f.m_jacDiagABInv;
+    rowAxes(f, rb0, rb1, load(cp.m_lateralFrictionDir1), rel1, rel2, relaxation, 0);
+    f.m_rhs = -along(f, a.lin, a.plainAng, b.lin, b.plainAng) * f.m_jacDiagABInv;
     f.m_rhsPenetration = 0;
     f.m_cfm = 0;
     f.m_lowerLimit = -f.m_friction;
