@@ -45,10 +45,11 @@ inline void apply(btSolverBody& body, const btVector3& normal, const btVector3& 
 // Applies the impulse to both bodies; returns the residual Bullet sums to
 // decide whether the iterations have converged.
 template <Velocity kLinear, Velocity kAngular>
-inline btScalar finish(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c, float delta) {
+inline btScalar finish(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c, float delta,
+                       float inverseJacobian) {
   apply<kLinear, kAngular>(a, c.m_contactNormal1, c.m_angularComponentA, delta);
   apply<kLinear, kAngular>(b, c.m_contactNormal2, c.m_angularComponentB, delta);
-  return delta * (1.0f / c.m_jacDiagABInv);
+  return delta * inverseJacobian;
 }
 
 constexpr Velocity kDeltaLinear = &btSolverBody::m_deltaLinearVelocity;
@@ -57,9 +58,11 @@ constexpr Velocity kPush = &btSolverBody::m_pushVelocity;
 constexpr Velocity kTurn = &btSolverBody::m_turnVelocity;
 
 // A contact row has only a lower limit (it pushes, never pulls); friction
-// and joint rows have both.
+// and joint rows have both. Returns the row's residual, delta / jacDiagABInv,
+// from the reciprocal the caller kept.
 template <bool kUpperLimit>
-btScalar row(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+__attribute__((always_inline)) inline btScalar solveRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c,
+                                                        float inverseJacobian) {
   float delta = c.m_rhs - float(c.m_appliedImpulse) * c.m_cfm -
                 approach<kDeltaLinear, kDeltaAngular>(a, b, c) * c.m_jacDiagABInv;
   const float applied = c.m_appliedImpulse;
@@ -73,12 +76,19 @@ btScalar row(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
   } else {
     c.m_appliedImpulse = sum;
   }
-  return finish<kDeltaLinear, kDeltaAngular>(a, b, c, delta);
+  return finish<kDeltaLinear, kDeltaAngular>(a, b, c, delta, inverseJacobian);
+}
+
+// The row as Bullet calls it, for joints and the orders it shuffles.
+template <bool kUpperLimit>
+btScalar row(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+  return solveRow<kUpperLimit>(a, b, c, 1.0f / c.m_jacDiagABInv);
 }
 
 // The split impulse's pass: pushes bodies out of each other without adding
 // to their velocities.
-btScalar splitRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+__attribute__((always_inline)) inline btScalar solveSplitRow(btSolverBody& a, btSolverBody& b,
+                                                             const btSolverConstraint& c, float inverseJacobian) {
   if (c.m_rhsPenetration == 0) return 0;
   float delta = c.m_rhsPenetration - float(c.m_appliedPushImpulse) * c.m_cfm - approach<kPush, kTurn>(a, b, c) * c.m_jacDiagABInv;
   const float applied = c.m_appliedPushImpulse;
@@ -89,7 +99,11 @@ btScalar splitRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c)
   } else {
     c.m_appliedPushImpulse = sum;
   }
-  return finish<kPush, kTurn>(a, b, c, delta);
+  return finish<kPush, kTurn>(a, b, c, delta, inverseJacobian);
+}
+
+btScalar splitRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+  return solveSplitRow(a, b, c, 1.0f / c.m_jacDiagABInv);
 }
 
 }  // namespace
@@ -108,22 +122,29 @@ btScalar ContactSolver::solveSingleIteration(int iteration, btCollisionObject** 
   if (numConstraints == 0 && m_tmpSolverNonContactConstraintPool.size() == 0 &&
       m_tmpSolverContactRollingFrictionConstraintPool.size() == 0 && !(info.m_solverMode & modes) &&
       iteration < info.m_numIterations) {
+    // Unshuffled, Bullet's order pools are the rows' own order.
     btSolverBody* solverBodies = m_tmpSolverBodyPool.size() ? &m_tmpSolverBodyPool[0] : nullptr;
     btScalar residual = 0;
     const int contacts = m_tmpSolverContactConstraintPool.size();
+    const btSolverConstraint* contactRows = contacts ? &m_tmpSolverContactConstraintPool[0] : nullptr;
+    const float* inverse = inverseJacobians_.data();
     for (int j = 0; j < contacts; ++j) {
-      const btSolverConstraint& c = m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]];
-      const btScalar r = row<false>(solverBodies[c.m_solverBodyIdA], solverBodies[c.m_solverBodyIdB], c);
+      const btSolverConstraint& c = contactRows[j];
+      const btScalar r =
+          solveRow<false>(solverBodies[c.m_solverBodyIdA], solverBodies[c.m_solverBodyIdB], c, inverse[j]);
       residual = btMax(residual, r * r);
     }
     const int frictions = m_tmpSolverContactFrictionConstraintPool.size();
+    btSolverConstraint* frictionRows = frictions ? &m_tmpSolverContactFrictionConstraintPool[0] : nullptr;
+    inverse += contacts;
     for (int j = 0; j < frictions; ++j) {
-      btSolverConstraint& f = m_tmpSolverContactFrictionConstraintPool[m_orderFrictionConstraintPool[j]];
-      const btScalar normal = m_tmpSolverContactConstraintPool[f.m_frictionIndex].m_appliedImpulse;
+      btSolverConstraint& f = frictionRows[j];
+      const btScalar normal = contactRows[f.m_frictionIndex].m_appliedImpulse;
       if (normal <= 0) continue;
       f.m_lowerLimit = -(f.m_friction * normal);
       f.m_upperLimit = f.m_friction * normal;
-      const btScalar r = row<true>(solverBodies[f.m_solverBodyIdA], solverBodies[f.m_solverBodyIdB], f);
+      const btScalar r =
+          solveRow<true>(solverBodies[f.m_solverBodyIdA], solverBodies[f.m_solverBodyIdB], f, inverse[j]);
       residual = btMax(residual, r * r);
     }
     return residual;
@@ -145,11 +166,13 @@ void ContactSolver::solveGroupCacheFriendlySplitImpulseIterations(btCollisionObj
   const int contacts = m_tmpSolverContactConstraintPool.size();
   if (info.m_splitImpulse && contacts > 0) {
     btSolverBody* solverBodies = &m_tmpSolverBodyPool[0];
+    const btSolverConstraint* contactRows = &m_tmpSolverContactConstraintPool[0];
+    const float* inverse = inverseJacobians_.data();
     for (int iteration = 0; iteration < info.m_numIterations; ++iteration) {
       btScalar residual = 0;
       for (int j = 0; j < contacts; ++j) {
-        const btSolverConstraint& c = m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]];
-        const btScalar r = splitRow(solverBodies[c.m_solverBodyIdA], solverBodies[c.m_solverBodyIdB], c);
+        const btSolverConstraint& c = contactRows[j];
+        const btScalar r = solveSplitRow(solverBodies[c.m_solverBodyIdA], solverBodies[c.m_solverBodyIdB], c, inverse[j]);
         residual = btMax(residual, r * r);
       }
       if (residual <= info.m_leastSquaresResidualThreshold) break;
@@ -171,6 +194,15 @@ btScalar ContactSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies,
   setConstraintRowSolverGeneric(row<true>);
   setConstraintRowSolverLowerLimit(row<false>);
   m_resolveSplitPenetrationImpulse = splitRow;
+  // Each pass divides by every row's fixed effective mass for its residual;
+  // once per row here is enough.
+  const int contacts = m_tmpSolverContactConstraintPool.size();
+  const int frictions = m_tmpSolverContactFrictionConstraintPool.size();
+  inverseJacobians_.resize(size_t(contacts + frictions));
+  for (int j = 0; j < contacts; ++j)
+    inverseJacobians_[size_t(j)] = 1.0f / m_tmpSolverContactConstraintPool[j].m_jacDiagABInv;
+  for (int j = 0; j < frictions; ++j)
+    inverseJacobians_[size_t(contacts + j)] = 1.0f / m_tmpSolverContactFrictionConstraintPool[j].m_jacDiagABInv;
 #endif
   return r;
 }

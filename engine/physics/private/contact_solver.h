@@ -4,6 +4,8 @@
 // solving rows is a third of a busy step; the rows' arithmetic is unchanged.
 #include <btBulletDynamicsCommon.h>
 
+#include <vector>
+
 namespace yw {
 
 class ContactSolver : public btSequentialImpulseConstraintSolver {
@@ -28,6 +30,7 @@ class ContactSolver : public btSequentialImpulseConstraintSolver {
  private:
   bool plainContacts(const btPersistentManifold& m) const;
   void convertPlainContact(btPersistentManifold& m, const btContactSolverInfo& info);
+  std::vector<float> inverseJacobians_;  // contact rows, then friction rows
 #endif
 };
 
