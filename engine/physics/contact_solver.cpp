@@ -367,13 +367,16 @@ void ContactSolver::convertPlainContact(btPersistentManifold& m, const btContact
     rowAxes(c, rb0, rb1, n, rel1, rel2, relaxation, cfm);
     const btScalar penetration = cp.getDistance() + info.m_linearSlop;
     c.m_friction = cp.m_combinedFriction;
-    // Bounce from the approach speed before this step's outside forces.
-    const __m128 before =
-        _mm_sub_ps(_mm_add_ps(a.plainLin, cross(a.plainAng, rel1)), _mm_add_ps(b.plainLin, cross(b.plainAng, rel2)));
-    const float bounceVel = sumXyz(_mm_mul_ps(n, before));
-    btScalar restitution =
-        btFabs(bounceVel) < info.m_restitutionVelocityThreshold ? 0 : cp.m_combinedRestitution * -bounceVel;
-    if (restitution <= 0) restitution = 0;
+    // Bounce from the approach speed before this step's outside forces; a
+    // material without bounce comes to none whatever the speed.
+    btScalar restitution = 0;
+    if (cp.m_combinedRestitution != 0) {
+      const __m128 before =
+          _mm_sub_ps(_mm_add_ps(a.plainLin, cross(a.plainAng, rel1)), _mm_add_ps(b.plainLin, cross(b.plainAng, rel2)));
+      const float bounceVel = sumXyz(_mm_mul_ps(n, before));
+      restitution = btFabs(bounceVel) < info.m_restitutionVelocityThreshold ? 0 : cp.m_combinedRestitution * -bounceVel;
+      if (restitution <= 0) restitution = 0;
+    }
     if (warm) {
       c.m_appliedImpulse = cp.m_appliedImpulse * info.m_warmstartingFactor;
       if (rb0) push(bodyA, _mm_mul_ps(load(c.m_contactNormal1), load(bodyA.internalGetInvMass())),
