@@ -30,25 +30,28 @@ inline float approach(const btSolverBody& a, const btSolverBody& b, const btSolv
                                       _mm_mul_ps(load(c.m_relpos2CrossNormal), load(b.*kAngular)))));
 }
 
-template <Velocity kLinear, Velocity kAngular>
+// kUnit: every body of the solve moves freely on all axes (factors of one,
+// which multiply nothing away).
+template <Velocity kLinear, Velocity kAngular, bool kUnit>
 inline void apply(btSolverBody& body, const btVector3& normal, const btVector3& angular, float impulse) {
   if (!body.m_originalBody) return;
   const __m128 s = _mm_set1_ps(impulse);
   __m128 lin = load(body.*kLinear);
-  lin = _mm_add_ps(lin, _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(load(normal), load(body.m_invMass)), s), load(body.m_linearFactor)));
+  const __m128 linearStep = _mm_mul_ps(_mm_mul_ps(load(normal), load(body.m_invMass)), s);
+  lin = _mm_add_ps(lin, kUnit ? linearStep : _mm_mul_ps(linearStep, load(body.m_linearFactor)));
   _mm_storeu_ps((body.*kLinear).m_floats, lin);
   __m128 ang = load(body.*kAngular);
-  ang = _mm_add_ps(ang, _mm_mul_ps(load(angular), _mm_mul_ps(s, load(body.m_angularFactor))));
+  ang = _mm_add_ps(ang, _mm_mul_ps(load(angular), kUnit ? s : _mm_mul_ps(s, load(body.m_angularFactor))));
   _mm_storeu_ps((body.*kAngular).m_floats, ang);
 }
 
 // Applies the impulse to both bodies; returns the residual Bullet sums to
 // decide whether the iterations have converged.
-template <Velocity kLinear, Velocity kAngular>
+template <Velocity kLinear, Velocity kAngular, bool kUnit>
 inline btScalar finish(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c, float delta,
                        float inverseJacobian) {
-  apply<kLinear, kAngular>(a, c.m_contactNormal1, c.m_angularComponentA, delta);
-  apply<kLinear, kAngular>(b, c.m_contactNormal2, c.m_angularComponentB, delta);
+  apply<kLinear, kAngular, kUnit>(a, c.m_contactNormal1, c.m_angularComponentA, delta);
+  apply<kLinear, kAngular, kUnit>(b, c.m_contactNormal2, c.m_angularComponentB, delta);
   return delta * inverseJacobian;
 }
 
@@ -60,7 +63,7 @@ constexpr Velocity kTurn = &btSolverBody::m_turnVelocity;
 // A contact row has only a lower limit (it pushes, never pulls); friction
 // and joint rows have both. Returns the row's residual, delta / jacDiagABInv,
 // from the reciprocal the caller kept.
-template <bool kUpperLimit>
+template <bool kUpperLimit, bool kUnit>
 __attribute__((always_inline)) inline btScalar solveRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c,
                                                         float inverseJacobian) {
   float delta = c.m_rhs - float(c.m_appliedImpulse) * c.m_cfm -
@@ -76,17 +79,18 @@ __attribute__((always_inline)) inline btScalar solveRow(btSolverBody& a, btSolve
   } else {
     c.m_appliedImpulse = sum;
   }
-  return finish<kDeltaLinear, kDeltaAngular>(a, b, c, delta, inverseJacobian);
+  return finish<kDeltaLinear, kDeltaAngular, kUnit>(a, b, c, delta, inverseJacobian);
 }
 
 // The row as Bullet calls it, for joints and the orders it shuffles.
 template <bool kUpperLimit>
 btScalar row(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
-  return solveRow<kUpperLimit>(a, b, c, 1.0f / c.m_jacDiagABInv);
+  return solveRow<kUpperLimit, false>(a, b, c, 1.0f / c.m_jacDiagABInv);
 }
 
 // The split impulse's pass: pushes bodies out of each other without adding
 // to their velocities.
+template <bool kUnit>
 __attribute__((always_inline)) inline btScalar solveSplitRow(btSolverBody& a, btSolverBody& b,
                                                              const btSolverConstraint& c, float inverseJacobian) {
   if (c.m_rhsPenetration == 0) return 0;
@@ -99,11 +103,46 @@ __attribute__((always_inline)) inline btScalar solveSplitRow(btSolverBody& a, bt
   } else {
     c.m_appliedPushImpulse = sum;
   }
-  return finish<kPush, kTurn>(a, b, c, delta, inverseJacobian);
+  return finish<kPush, kTurn, kUnit>(a, b, c, delta, inverseJacobian);
 }
 
 btScalar splitRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
-  return solveSplitRow(a, b, c, 1.0f / c.m_jacDiagABInv);
+  return solveSplitRow<false>(a, b, c, 1.0f / c.m_jacDiagABInv);
+}
+
+// One pass over every contact row, then every friction row bounded by its
+// contact's impulse, in the rows' own order.
+template <bool kUnit>
+btScalar contactPass(btSolverBody* bodies, const btSolverConstraint* contactRows, int contacts,
+                     btSolverConstraint* frictionRows, int frictions, const float* inverse) {
+  btScalar residual = 0;
+  for (int j = 0; j < contacts; ++j) {
+    const btSolverConstraint& c = contactRows[j];
+    const btScalar r = solveRow<false, kUnit>(bodies[c.m_solverBodyIdA], bodies[c.m_solverBodyIdB], c, inverse[j]);
+    residual = btMax(residual, r * r);
+  }
+  inverse += contacts;
+  for (int j = 0; j < frictions; ++j) {
+    btSolverConstraint& f = frictionRows[j];
+    const btScalar normal = contactRows[f.m_frictionIndex].m_appliedImpulse;
+    if (normal <= 0) continue;
+    f.m_lowerLimit = -(f.m_friction * normal);
+    f.m_upperLimit = f.m_friction * normal;
+    const btScalar r = solveRow<true, kUnit>(bodies[f.m_solverBodyIdA], bodies[f.m_solverBodyIdB], f, inverse[j]);
+    residual = btMax(residual, r * r);
+  }
+  return residual;
+}
+
+template <bool kUnit>
+btScalar splitPass(btSolverBody* bodies, const btSolverConstraint* contactRows, int contacts, const float* inverse) {
+  btScalar residual = 0;
+  for (int j = 0; j < contacts; ++j) {
+    const btSolverConstraint& c = contactRows[j];
+    const btScalar r = solveSplitRow<kUnit>(bodies[c.m_solverBodyIdA], bodies[c.m_solverBodyIdB], c, inverse[j]);
+    residual = btMax(residual, r * r);
+  }
+  return residual;
 }
 
 }  // namespace
@@ -124,30 +163,13 @@ btScalar ContactSolver::solveSingleIteration(int iteration, btCollisionObject** 
       iteration < info.m_numIterations) {
     // Unshuffled, Bullet's order pools are the rows' own order.
     btSolverBody* solverBodies = m_tmpSolverBodyPool.size() ? &m_tmpSolverBodyPool[0] : nullptr;
-    btScalar residual = 0;
     const int contacts = m_tmpSolverContactConstraintPool.size();
     const btSolverConstraint* contactRows = contacts ? &m_tmpSolverContactConstraintPool[0] : nullptr;
-    const float* inverse = inverseJacobians_.data();
-    for (int j = 0; j < contacts; ++j) {
-      const btSolverConstraint& c = contactRows[j];
-      const btScalar r =
-          solveRow<false>(solverBodies[c.m_solverBodyIdA], solverBodies[c.m_solverBodyIdB], c, inverse[j]);
-      residual = btMax(residual, r * r);
-    }
     const int frictions = m_tmpSolverContactFrictionConstraintPool.size();
     btSolverConstraint* frictionRows = frictions ? &m_tmpSolverContactFrictionConstraintPool[0] : nullptr;
-    inverse += contacts;
-    for (int j = 0; j < frictions; ++j) {
-      btSolverConstraint& f = frictionRows[j];
-      const btScalar normal = contactRows[f.m_frictionIndex].m_appliedImpulse;
-      if (normal <= 0) continue;
-      f.m_lowerLimit = -(f.m_friction * normal);
-      f.m_upperLimit = f.m_friction * normal;
-      const btScalar r =
-          solveRow<true>(solverBodies[f.m_solverBodyIdA], solverBodies[f.m_solverBodyIdB], f, inverse[j]);
-      residual = btMax(residual, r * r);
-    }
-    return residual;
+    const float* inverse = inverseJacobians_.data();
+    return unitFactors_ ? contactPass<true>(solverBodies, contactRows, contacts, frictionRows, frictions, inverse)
+                        : contactPass<false>(solverBodies, contactRows, contacts, frictionRows, frictions, inverse);
   }
 #endif
   return btSequentialImpulseConstraintSolver::solveSingleIteration(iteration, bodies, numBodies, manifolds,
@@ -169,12 +191,8 @@ void ContactSolver::solveGroupCacheFriendlySplitImpulseIterations(btCollisionObj
     const btSolverConstraint* contactRows = &m_tmpSolverContactConstraintPool[0];
     const float* inverse = inverseJacobians_.data();
     for (int iteration = 0; iteration < info.m_numIterations; ++iteration) {
-      btScalar residual = 0;
-      for (int j = 0; j < contacts; ++j) {
-        const btSolverConstraint& c = contactRows[j];
-        const btScalar r = solveSplitRow(solverBodies[c.m_solverBodyIdA], solverBodies[c.m_solverBodyIdB], c, inverse[j]);
-        residual = btMax(residual, r * r);
-      }
+      const btScalar residual = unitFactors_ ? splitPass<true>(solverBodies, contactRows, contacts, inverse)
+                                             : splitPass<false>(solverBodies, contactRows, contacts, inverse);
       if (residual <= info.m_leastSquaresResidualThreshold) break;
     }
     return;
@@ -203,6 +221,10 @@ btScalar ContactSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies,
     inverseJacobians_[size_t(j)] = 1.0f / m_tmpSolverContactConstraintPool[j].m_jacDiagABInv;
   for (int j = 0; j < frictions; ++j)
     inverseJacobians_[size_t(contacts + j)] = 1.0f / m_tmpSolverContactFrictionConstraintPool[j].m_jacDiagABInv;
+  unitFactors_ = true;
+  const btVector3 one(1, 1, 1);
+  for (int j = 0; j < m_tmpSolverBodyPool.size() && unitFactors_; ++j)
+    unitFactors_ = m_tmpSolverBodyPool[j].m_linearFactor == one && m_tmpSolverBodyPool[j].m_angularFactor == one;
 #endif
   return r;
 }

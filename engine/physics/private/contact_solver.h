@@ -31,6 +31,7 @@ class ContactSolver : public btSequentialImpulseConstraintSolver {
   bool plainContacts(const btPersistentManifold& m) const;
   void convertPlainContact(btPersistentManifold& m, const btContactSolverInfo& info);
   std::vector<float> inverseJacobians_;  // contact rows, then friction rows
+  bool unitFactors_ = false;             // no body of the solve has an axis locked
 #endif
 };
 
