@@ -105,10 +105,19 @@ int faceContacts(const btVector3& hRef, const btTransform& ref, int axis, const 
   a[1] = {c.x - e1.x + e2.x, c.y - e1.y + e2.y, c.z - e1.z + e2.z};
   a[2] = {c.x - e1.x - e2.x, c.y - e1.y - e2.y, c.z - e1.z - e2.z};
   a[3] = {c.x + e1.x - e2.x, c.y + e1.y - e2.y, c.z + e1.z - e2.z};
-  int count = clip<0, 1>(a, 4, b, hRef[u]);
-  count = clip<0, -1>(b, count, a, hRef[u]);
-  count = clip<1, 1>(a, count, b, hRef[v]);
-  count = clip<1, -1>(b, count, a, hRef[v]);
+  // A face lying wholly inside the reference face (a box on a wider one)
+  // comes through the clipping unchanged.
+  bool within = true;
+  for (int i = 0; i < 4; ++i)
+    within = within && a[i].x - hRef[u] <= 0 && -a[i].x - hRef[u] <= 0 && a[i].y - hRef[v] <= 0 &&
+             -a[i].y - hRef[v] <= 0;
+  int count = 4;
+  if (!within) {
+    count = clip<0, 1>(a, 4, b, hRef[u]);
+    count = clip<0, -1>(b, count, a, hRef[u]);
+    count = clip<1, 1>(a, count, b, hRef[v]);
+    count = clip<1, -1>(b, count, a, hRef[v]);
+  }
 
   int inside = 0;
   for (int i = 0; i < count; ++i)
@@ -151,6 +160,7 @@ int boxBoxContacts(const btVector3& ha, const btTransform& ta, const btVector3& 
   }
 
   // Edge pairs: a_i x b_j, measured per unit length.
+  const btScalar faceLimit = faceS + btScalar(1e-3);
   btScalar edgeS = -BT_LARGE_FLOAT;
   int edgeI = -1, edgeJ = -1;
   btVector3 edgeAxis(0, 0, 0);  // in A's frame, unit, toward B
@@ -163,9 +173,14 @@ int boxBoxContacts(const btVector3& ha, const btTransform& ta, const btVector3& 
       const btScalar d = t[i2] * r[i1][j] - t[i1] * r[i2][j];
       const btScalar ra = ha[i1] * absR[i2][j] + ha[i2] * absR[i1][j];
       const btScalar rb = hb[j1] * absR[i][j2] + hb[j2] * absR[i][j1];
+      const btScalar apart = std::fabs(d) - ra - rb;
+      if (apart > 0) return 0;
+      // Per unit length the gap only grows more negative (len <= 1), so an
+      // axis already no better than the best edge, or than what the faces
+      // would win against, cannot change the outcome.
+      if (apart <= edgeS || apart * btScalar(1.05) <= faceLimit) continue;
       const btScalar len = std::sqrt(len2);
-      const btScalar s = (std::fabs(d) - ra - rb) / len;
-      if (s > 0) return 0;
+      const btScalar s = apart / len;
       if (s > edgeS) {
         edgeS = s, edgeI = i, edgeJ = j;
         btVector3 axis(0, 0, 0);
@@ -178,7 +193,7 @@ int boxBoxContacts(const btVector3& ha, const btTransform& ta, const btVector3& 
 
   // Faces win unless an edge pair is clearly shallower: resting stacks keep
   // their face contacts through small wobbles.
-  if (edgeI < 0 || edgeS * btScalar(1.05) <= faceS + btScalar(1e-3)) {
+  if (edgeI < 0 || edgeS * btScalar(1.05) <= faceLimit) {
     if (face < 3) {
       const btVector3 axis = basisA.getColumn(face);
       return faceContacts(ha, ta, face, t[face] > 0 ? axis : -axis, hb, tb, true, out);
