@@ -258,6 +258,34 @@ struct PairTerms {
   int part0, part1, index0, index1;
 };
 
+btScalar clampFriction(btScalar f) { return btMax(btScalar(-10), btMin(btScalar(10), f)); }
+
+// Bullet's combination of the two materials, without its calls while they
+// are Bullet's own.
+PairTerms pairTerms(const btCollisionObject* a, const btCollisionObject* b, const btManifoldResult& out) {
+  PairTerms t;
+  if (gCalculateCombinedFrictionCallback == &btManifoldResult::calculateCombinedFriction &&
+      gCalculateCombinedRestitutionCallback == &btManifoldResult::calculateCombinedRestitution &&
+      gCalculateCombinedRollingFrictionCallback == &btManifoldResult::calculateCombinedRollingFriction &&
+      gCalculateCombinedSpinningFrictionCallback == &btManifoldResult::calculateCombinedSpinningFriction) {
+    const btScalar fa = a->getFriction(), fb = b->getFriction();
+    t.friction = clampFriction(fa * fb);
+    t.restitution = a->getRestitution() * b->getRestitution();
+    t.rollingFriction = clampFriction(a->getRollingFriction() * fb + b->getRollingFriction() * fa);
+    t.spinningFriction = clampFriction(a->getSpinningFriction() * fb + b->getSpinningFriction() * fa);
+  } else {
+    t.friction = gCalculateCombinedFrictionCallback(a, b);
+    t.restitution = gCalculateCombinedRestitutionCallback(a, b);
+    t.rollingFriction = gCalculateCombinedRollingFrictionCallback(a, b);
+    t.spinningFriction = gCalculateCombinedSpinningFrictionCallback(a, b);
+  }
+  t.part0 = out.*ResultIds::kPart0;
+  t.part1 = out.*ResultIds::kPart1;
+  t.index0 = out.*ResultIds::kIndex0;
+  t.index1 = out.*ResultIds::kIndex1;
+  return t;
+}
+
 // Bullet's new-point fields for one contact, all but those a matched point
 // keeps (user data, impulses, previous right-hand side, age).
 inline void fillPoint(btManifoldPoint& p, const btVector3& pointA, const btVector3& localA, const btTransform& tb,
@@ -307,11 +335,7 @@ void BoxBoxAlgorithm::addPoints(const btCollisionObject* oa, const btCollisionOb
   const btScalar nearest2 = threshold * threshold;
   const btTransform& ta = oa->getWorldTransform();
   const btTransform& tb = ob->getWorldTransform();
-  const PairTerms pair = {
-      gCalculateCombinedFrictionCallback(oa, ob),        gCalculateCombinedRestitutionCallback(oa, ob),
-      gCalculateCombinedRollingFrictionCallback(oa, ob), gCalculateCombinedSpinningFrictionCallback(oa, ob),
-      out.*ResultIds::kPart0,                            out.*ResultIds::kPart1,
-      out.*ResultIds::kIndex0,                           out.*ResultIds::kIndex1};
+  const PairTerms pair = pairTerms(oa, ob, out);
   for (int i = 0; i < n; ++i) {
     const BoxContact& c = points[i];
     if (c.depth > threshold) continue;
