@@ -125,6 +125,17 @@ bool PhysicsImpl::isTrigger(const btCollisionObject* o) {
 
 // ---- world ------------------------------------------------------------------
 
+namespace {
+
+// Bullet's motion over one step, as its body does it (the header's exponential
+// map), without the call and rotation read of the library's copy.
+inline void predictMotion(const btRigidBody& body, btScalar dt, btTransform& out) {
+  btTransformUtil::integrateTransform(body.getWorldTransform(), body.getLinearVelocity(), body.getAngularVelocity(),
+                                      dt, out);
+}
+
+}  // namespace
+
 void DynamicsWorld::predictUnconstraintMotion(btScalar dt) {
   // Bullet damps by (1 - damping)^dt, two powers per body and step; bodies
   // mostly share their damping, so the factors are kept from the last body.
@@ -142,26 +153,53 @@ void DynamicsWorld::predictUnconstraintMotion(btScalar dt) {
     }
     body->setLinearVelocity(body->getLinearVelocity() * linearFactor);
     body->setAngularVelocity(body->getAngularVelocity() * angularFactor);
-    body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
+    predictMotion(*body, dt, body->getInterpolationWorldTransform());
   }
 }
 
 // Bullet predicts every awake body's motion once more here only to make
 // contacts for continuous collision, which no body of ours turns on.
 void DynamicsWorld::createPredictiveContacts(btScalar dt) {
-  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
-    if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() > 0) {
-      btDiscreteDynamicsWorld::createPredictiveContacts(dt);
-      return;
-    }
+  if (ccd_) {
+    btDiscreteDynamicsWorld::createPredictiveContacts(dt);
+    return;
+  }
   releasePredictiveContacts();
+}
+
+// Without continuous collision a body only moves to its predicted pose; this
+// is what the body's own move does for a dynamic one.
+void DynamicsWorld::integrateTransforms(btScalar dt) {
+  if (ccd_ || m_applySpeculativeContactRestitution) {
+    btDiscreteDynamicsWorld::integrateTransforms(dt);
+    return;
+  }
+  btTransform next;
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    body->setHitFraction(1);
+    if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
+    predictMotion(*body, dt, next);
+    // Written as the body's own move writes them (its setters count revisions).
+    body->getInterpolationWorldTransform() = next;
+    const_cast<btVector3&>(body->getInterpolationLinearVelocity()) = body->getLinearVelocity();
+    const_cast<btVector3&>(body->getInterpolationAngularVelocity()) = body->getAngularVelocity();
+    body->getWorldTransform() = next;
+    const btMatrix3x3& basis = next.getBasis();
+    const_cast<btMatrix3x3&>(body->getInvInertiaTensorWorld()) =
+        basis.scaled(body->getInvInertiaDiagLocal()) * basis.transpose();
+  }
 }
 
 void DynamicsWorld::internalSingleStepSimulation(btScalar dt) {
   bool awake = staticsMoved || getNumConstraints() > 0 || m_actions.size() > 0;
   for (int i = 0; i < m_nonStaticRigidBodies.size() && !awake; ++i) awake = m_nonStaticRigidBodies[i]->isActive();
   // Asleep bodies are only woken by awake ones, so with none there is nothing to do.
-  if (awake) btDiscreteDynamicsWorld::internalSingleStepSimulation(dt);
+  if (!awake) return;
+  ccd_ = false;
+  for (int i = 0; i < m_nonStaticRigidBodies.size() && !ccd_; ++i)
+    ccd_ = m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() > 0;
+  btDiscreteDynamicsWorld::internalSingleStepSimulation(dt);
 }
 
 PhysicsImpl::PhysicsImpl(PhysicsWorld* o) : owner(o) {
