@@ -191,6 +191,43 @@ void DynamicsWorld::integrateTransforms(btScalar dt) {
   }
 }
 
+// Broadphase bounds as Bullet finds them (grown by the contact threshold, and
+// for a moving body spanning this pose and the predicted one); a box's are
+// worked out here, the others by Bullet.
+void DynamicsWorld::updateAabbs() {
+  const btVector3 pad(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  const bool swept = getDispatchInfo().m_useContinuous;
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* o = m_collisionObjects[i];
+    if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
+    const btCollisionShape* shape = o->getCollisionShape();
+    if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) {
+      updateSingleAabb(o);
+      continue;
+    }
+    const auto* box = static_cast<const btBoxShape*>(shape);
+    const btScalar margin = box->getMargin();
+    btVector3 lo, hi;
+    btTransformAabb(box->getHalfExtentsWithoutMargin(), margin, o->getWorldTransform(), lo, hi);
+    lo -= pad;
+    hi += pad;
+    if (swept && o->getInternalType() == btCollisionObject::CO_RIGID_BODY && !o->isStaticOrKinematicObject()) {
+      btVector3 lo2, hi2;
+      btTransformAabb(box->getHalfExtentsWithoutMargin(), margin, o->getInterpolationWorldTransform(), lo2, hi2);
+      lo2 -= pad;
+      hi2 += pad;
+      lo.setMin(lo2);
+      hi.setMax(hi2);
+    }
+    // Bullet's own path takes a body with absurd bounds out of the simulation.
+    if (!o->isStaticObject() && !((hi - lo).length2() < btScalar(1e12))) {
+      updateSingleAabb(o);
+      continue;
+    }
+    m_broadphasePairCache->setAabb(o->getBroadphaseHandle(), lo, hi, m_dispatcher1);
+  }
+}
+
 void DynamicsWorld::internalSingleStepSimulation(btScalar dt) {
   bool awake = staticsMoved || getNumConstraints() > 0 || m_actions.size() > 0;
   for (int i = 0; i < m_nonStaticRigidBodies.size() && !awake; ++i) awake = m_nonStaticRigidBodies[i]->isActive();

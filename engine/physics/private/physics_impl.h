@@ -93,12 +93,13 @@ struct PairState {
 // asleep are not damped and predicted (their velocity is zero), and a step in
 // which nothing is awake and nothing static moved only advances time. Without
 // continuous collision on any body, no predictive contacts are made. Motion is
-// predicted and integrated inline with Bullet's arithmetic (the results are
-// the same to the bit).
+// predicted and integrated, and boxes' bounds found, inline with Bullet's
+// arithmetic (the results are the same to the bit).
 class DynamicsWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
   bool staticsMoved = false;
+  void updateAabbs() override;
 
  protected:
   void predictUnconstraintMotion(btScalar dt) override;
