@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 #include "engine/core/log.h"
 #include "engine/physics/private/bullet_access.h"
@@ -191,11 +194,39 @@ void DynamicsWorld::integrateTransforms(btScalar dt) {
   }
 }
 
+#if defined(__SSE2__)
+namespace {
+
+// A box's bounds at a pose grown by `pad`, the three axes at once with
+// Bullet's arithmetic per axis: centre -/+ (|basis row| . half size).
+inline void boxBounds(__m128 half, const btTransform& t, __m128 pad, __m128& lo, __m128& hi) {
+  const btMatrix3x3& b = t.getBasis();
+  __m128 c0 = _mm_loadu_ps(&b[0][0]), c1 = _mm_loadu_ps(&b[1][0]), c2 = _mm_loadu_ps(&b[2][0]);
+  __m128 c3 = _mm_setzero_ps();
+  _MM_TRANSPOSE4_PS(c0, c1, c2, c3);  // now the basis columns
+  const __m128 sign = _mm_set1_ps(-0.0f);
+  __m128 e = _mm_mul_ps(_mm_andnot_ps(sign, c0), _mm_shuffle_ps(half, half, 0x00));
+  e = _mm_add_ps(e, _mm_mul_ps(_mm_andnot_ps(sign, c1), _mm_shuffle_ps(half, half, 0x55)));
+  e = _mm_add_ps(e, _mm_mul_ps(_mm_andnot_ps(sign, c2), _mm_shuffle_ps(half, half, 0xaa)));
+  const __m128 centre = _mm_loadu_ps(&t.getOrigin()[0]);
+  lo = _mm_sub_ps(_mm_sub_ps(centre, e), pad);
+  hi = _mm_add_ps(_mm_add_ps(centre, e), pad);
+}
+
+inline btVector3 toVector(__m128 v) {
+  btVector3 r;
+  _mm_storeu_ps(&r[0], v);
+  r.setW(0);  // as Bullet's vectors built from three values
+  return r;
+}
+
+}  // namespace
+
 // Broadphase bounds as Bullet finds them (grown by the contact threshold, and
 // for a moving body spanning this pose and the predicted one); a box's are
 // worked out here, the others by Bullet.
 void DynamicsWorld::updateAabbs() {
-  const btVector3 pad(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  const __m128 pad = _mm_set1_ps(gContactBreakingThreshold);
   const bool swept = getDispatchInfo().m_useContinuous;
   for (int i = 0; i < m_collisionObjects.size(); ++i) {
     btCollisionObject* o = m_collisionObjects[i];
@@ -206,27 +237,26 @@ void DynamicsWorld::updateAabbs() {
       continue;
     }
     const auto* box = static_cast<const btBoxShape*>(shape);
-    const btScalar margin = box->getMargin();
-    btVector3 lo, hi;
-    btTransformAabb(box->getHalfExtentsWithoutMargin(), margin, o->getWorldTransform(), lo, hi);
-    lo -= pad;
-    hi += pad;
+    const __m128 half =
+        _mm_add_ps(_mm_loadu_ps(&box->getHalfExtentsWithoutMargin()[0]), _mm_set1_ps(box->getMargin()));
+    __m128 lo, hi;
+    boxBounds(half, o->getWorldTransform(), pad, lo, hi);
     if (swept && o->getInternalType() == btCollisionObject::CO_RIGID_BODY && !o->isStaticOrKinematicObject()) {
-      btVector3 lo2, hi2;
-      btTransformAabb(box->getHalfExtentsWithoutMargin(), margin, o->getInterpolationWorldTransform(), lo2, hi2);
-      lo2 -= pad;
-      hi2 += pad;
-      lo.setMin(lo2);
-      hi.setMax(hi2);
+      __m128 lo2, hi2;
+      boxBounds(half, o->getInterpolationWorldTransform(), pad, lo2, hi2);
+      lo = _mm_min_ps(lo2, lo);  // lo2 where lo2 < lo, as Bullet's setMin
+      hi = _mm_max_ps(hi2, hi);
     }
+    const btVector3 min = toVector(lo), max = toVector(hi);
     // Bullet's own path takes a body with absurd bounds out of the simulation.
-    if (!o->isStaticObject() && !((hi - lo).length2() < btScalar(1e12))) {
+    if (!o->isStaticObject() && !((max - min).length2() < btScalar(1e12))) {
       updateSingleAabb(o);
       continue;
     }
-    m_broadphasePairCache->setAabb(o->getBroadphaseHandle(), lo, hi, m_dispatcher1);
+    m_broadphasePairCache->setAabb(o->getBroadphaseHandle(), min, max, m_dispatcher1);
   }
 }
+#endif
 
 void DynamicsWorld::internalSingleStepSimulation(btScalar dt) {
   bool awake = staticsMoved || getNumConstraints() > 0 || m_actions.size() > 0;

@@ -99,7 +99,9 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
   bool staticsMoved = false;
+#if defined(__SSE2__)
   void updateAabbs() override;
+#endif
 
  protected:
   void predictUnconstraintMotion(btScalar dt) override;
