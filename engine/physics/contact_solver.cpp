@@ -229,6 +229,50 @@ btScalar ContactSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies,
   return r;
 }
 
+// ---- solver bodies -------------------------------------------------------------
+
+void ContactSolver::convertBodies(btCollisionObject** bodies, int numBodies, const btContactSolverInfo& info) {
+  for (int i = 0; i < numBodies; ++i) bodies[i]->setCompanionId(-1);
+  m_kinematicBodyUniqueIdToSolverBodyTable.resize(0);
+  m_tmpSolverBodyPool.reserve(numBodies + 1);
+  m_tmpSolverBodyPool.resizeNoInitialize(0);
+  const btScalar dt = info.m_timeStep;
+  const int gyroscopic = BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_WORLD |
+                         BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+  for (int i = 0; i < numBodies; ++i) {
+    btRigidBody* rb = btRigidBody::upcast(bodies[i]);
+    if (rb && !rb->isStaticOrKinematicObject() && rb->getInvMass() != 0 && !(rb->getFlags() & gyroscopic)) {
+      rb->setCompanionId(m_tmpSolverBodyPool.size());
+      btSolverBody& b = m_tmpSolverBodyPool.expandNonInitializing();  // every field is set below
+      b.internalGetDeltaLinearVelocity().setValue(0, 0, 0);
+      b.internalGetDeltaAngularVelocity().setValue(0, 0, 0);
+      b.internalGetPushVelocity().setValue(0, 0, 0);
+      b.internalGetTurnVelocity().setValue(0, 0, 0);
+      b.m_worldTransform = rb->getWorldTransform();
+      const btScalar invMass = rb->getInvMass();
+      b.internalSetInvMass(btVector3(invMass, invMass, invMass) * rb->getLinearFactor());
+      b.m_originalBody = rb;
+      b.m_angularFactor = rb->getAngularFactor();
+      b.m_linearFactor = rb->getLinearFactor();
+      b.m_linearVelocity = rb->getLinearVelocity();
+      b.m_angularVelocity = rb->getAngularVelocity();
+      b.m_externalForceImpulse = rb->getTotalForce() * invMass * dt;
+      b.m_externalTorqueImpulse = rb->getTotalTorque() * rb->getInvInertiaTensorWorld() * dt;
+      continue;
+    }
+    const int id = getOrInitSolverBody(*bodies[i], dt);
+    if (!rb || !rb->getInvMass()) continue;
+    btSolverBody& b = m_tmpSolverBodyPool[id];
+    if (rb->getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT)
+      b.m_externalTorqueImpulse -=
+          rb->computeGyroscopicForceExplicit(info.m_maxGyroscopicForce) * rb->getInvInertiaTensorWorld() * dt;
+    if (rb->getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_WORLD)
+      b.m_externalTorqueImpulse += rb->computeGyroscopicImpulseImplicit_World(dt);
+    if (rb->getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY)
+      b.m_externalTorqueImpulse += rb->computeGyroscopicImpulseImplicit_Body(dt);
+  }
+}
+
 // ---- setting up contact rows ------------------------------------------------
 
 #if defined(__SSE2__)

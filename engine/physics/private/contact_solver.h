@@ -23,6 +23,9 @@ class ContactSolver : public btSequentialImpulseConstraintSolver {
   // bodies use nothing but plain contacts; others take Bullet's conversion.
   void convertContacts(btPersistentManifold** manifolds, int numManifolds, const btContactSolverInfo& info) override;
 #endif
+  // A plain dynamic body's solver body is filled in here, as Bullet fills it;
+  // other bodies take Bullet's calls.
+  void convertBodies(btCollisionObject** bodies, int numBodies, const btContactSolverInfo& info) override;
   btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
                                 btPersistentManifold** manifolds, int numManifolds, btTypedConstraint** constraints,
                                 int numConstraints, const btContactSolverInfo& info, btIDebugDraw* debugDraw) override;
