@@ -45,6 +45,10 @@ struct Scene {
   btRigidBody* platform = nullptr;
 
   Scene(Shapes& s, bool ccd) {
+    // As the engine sets up its world: bodies asleep after one second (a
+    // process-wide setting), bounds of asleep bodies left as they are.
+    gDeactivationTime = 1.0f;
+    world.setForceUpdateAllAabbs(false);
     world.setGravity(btVector3(0, -9.8f, 0));
     add(s.ground, 0, btVector3(0, -0.5f, 0), btQuaternion::getIdentity());
     platform = add(s.slab, 0, btVector3(-3, 0.2f, 0), btQuaternion::getIdentity());
@@ -141,9 +145,11 @@ TEST(DynamicsWorldExactness, StepsLikeBulletsOwnWorldToTheBit) {
       ASSERT_EQ(first, a.size()) << "step " << n << ": body " << first / ours.kValuesPerBody << " differs at value "
                                   << first % ours.kValuesPerBody;
     }
-    // The scene did move: the tumbling slab fell, the ball rolled.
+    // The scene did move (the tumbling slab fell, the ball rolled) and the
+    // spinner came to rest and fell asleep, so asleep bodies were compared too.
     EXPECT_LT(ours.bodies[6]->getWorldTransform().getOrigin().y(), 1.0f);
     EXPECT_LT(ours.bodies[8]->getWorldTransform().getOrigin().x(), 0.9f);
+    EXPECT_EQ(ours.bodies[7]->getActivationState(), ISLAND_SLEEPING);
   }
 }
 
