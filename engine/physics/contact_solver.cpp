@@ -1,5 +1,7 @@
 #include "engine/physics/private/contact_solver.h"
 
+#include <cstring>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -147,6 +149,28 @@ btScalar splitPass(btSolverBody* bodies, const btSolverConstraint* contactRows, 
 
 }  // namespace
 #endif
+
+namespace {
+// Grows a pool to `size` with its memory written once, and empties it.
+template <class T>
+void preTouch(btAlignedObjectArray<T>& pool, int size) {
+  pool.resizeNoInitialize(size);
+  std::memset(static_cast<void*>(&pool[0]), 0, sizeof(T) * size_t(size));
+  pool.resizeNoInitialize(0);
+}
+}  // namespace
+
+ContactSolver::ContactSolver() {
+  // The pools grow as a heap first lands, copying every row so far into
+  // fresh memory in the middle of the busiest step; they start at a size a
+  // busy level fills, already touched.
+  preTouch(m_tmpSolverContactConstraintPool, 4096);
+  preTouch(m_tmpSolverContactFrictionConstraintPool, 4096);
+  preTouch(m_orderTmpConstraintPool, 4096);
+  preTouch(m_orderFrictionConstraintPool, 4096);
+  preTouch(m_tmpSolverBodyPool, 1024);
+  inverseJacobians_.reserve(8192);
+}
 
 btScalar ContactSolver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
                                              btPersistentManifold** manifolds, int numManifolds,

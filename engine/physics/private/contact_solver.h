@@ -9,6 +9,9 @@
 namespace yw {
 
 class ContactSolver : public btSequentialImpulseConstraintSolver {
+ public:
+  ContactSolver();
+
  protected:
   // Bullet picks its row functions again while setting up each solve.
   btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
