@@ -137,9 +137,10 @@ btScalar contactPass(btSolverBody* bodies, const btSolverConstraint* contactRows
 }
 
 template <bool kUnit>
-btScalar splitPass(btSolverBody* bodies, const btSolverConstraint* contactRows, int contacts, const float* inverse) {
+btScalar splitPass(btSolverBody* bodies, const btSolverConstraint* contactRows, const std::vector<int>& pushing,
+                   const float* inverse) {
   btScalar residual = 0;
-  for (int j = 0; j < contacts; ++j) {
+  for (const int j : pushing) {
     const btSolverConstraint& c = contactRows[j];
     const btScalar r = solveSplitRow<kUnit>(bodies[c.m_solverBodyIdA], bodies[c.m_solverBodyIdB], c, inverse[j]);
     residual = btMax(residual, r * r);
@@ -170,6 +171,7 @@ ContactSolver::ContactSolver() {
   preTouch(m_orderFrictionConstraintPool, 4096);
   preTouch(m_tmpSolverBodyPool, 1024);
   inverseJacobians_.reserve(8192);
+  pushingRows_.reserve(4096);
 }
 
 btScalar ContactSolver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
@@ -214,9 +216,14 @@ void ContactSolver::solveGroupCacheFriendlySplitImpulseIterations(btCollisionObj
     btSolverBody* solverBodies = &m_tmpSolverBodyPool[0];
     const btSolverConstraint* contactRows = &m_tmpSolverContactConstraintPool[0];
     const float* inverse = inverseJacobians_.data();
+    // Only rows deeper than the split threshold push; the others leave every
+    // pass unchanged, so the passes visit the pushing rows alone, in order.
+    pushingRows_.clear();
+    for (int j = 0; j < contacts; ++j)
+      if (contactRows[j].m_rhsPenetration != 0) pushingRows_.push_back(j);
     for (int iteration = 0; iteration < info.m_numIterations; ++iteration) {
-      const btScalar residual = unitFactors_ ? splitPass<true>(solverBodies, contactRows, contacts, inverse)
-                                             : splitPass<false>(solverBodies, contactRows, contacts, inverse);
+      const btScalar residual = unitFactors_ ? splitPass<true>(solverBodies, contactRows, pushingRows_, inverse)
+                                             : splitPass<false>(solverBodies, contactRows, pushingRows_, inverse);
       if (residual <= info.m_leastSquaresResidualThreshold) break;
     }
     return;

@@ -37,6 +37,7 @@ class ContactSolver : public btSequentialImpulseConstraintSolver {
   bool plainContacts(const btPersistentManifold& m) const;
   void convertPlainContact(btPersistentManifold& m, const btContactSolverInfo& info);
   std::vector<float> inverseJacobians_;  // contact rows, then friction rows
+  std::vector<int> pushingRows_;         // contact rows the split impulse pushes apart
   bool unitFactors_ = false;             // no body of the solve has an axis locked
 #endif
 };
