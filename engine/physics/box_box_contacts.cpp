@@ -105,10 +105,19 @@ int faceContacts(const btVector3& hRef, const btTransform& ref, int axis, const 
   a[1] = {c.x - e1.x + e2.x, c.y - e1.y + e2.y, c.z - e1.z + e2.z};
   a[2] = {c.x - e1.x - e2.x, c.y - e1.y - e2.y, c.z - e1.z - e2.z};
   a[3] = {c.x + e1.x - e2.x, c.y + e1.y - e2.y, c.z + e1.z - e2.z};
-  int count = clip<0, 1>(a, 4, b, hRef[u]);
-  count = clip<0, -1>(b, count, a, hRef[u]);
-  count = clip<1, 1>(a, count, b, hRef[v]);
-  count = clip<1, -1>(b, count, a, hRef[v]);
+  // A face lying wholly inside the reference face (a box on a wider one)
+  // comes through the clipping unchanged.
+  bool within = true;
+  for (int i = 0; i < 4; ++i)
+    within = within && a[i].x - hRef[u] <= 0 && -a[i].x - hRef[u] <= 0 && a[i].y - hRef[v] <= 0 &&
+             -a[i].y - hRef[v] <= 0;
+  int count = 4;
+  if (!within) {
+    count = clip<0, 1>(a, 4, b, hRef[u]);
+    count = clip<0, -1>(b, count, a, hRef[u]);
+    count = clip<1, 1>(a, count, b, hRef[v]);
+    count = clip<1, -1>(b, count, a, hRef[v]);
+  }
 
   int inside = 0;
   for (int i = 0; i < count; ++i)
@@ -151,6 +160,7 @@ int boxBoxContacts(const btVector3& ha, const btTransform& ta, const btVector3& 
   }
 
   // Edge pairs: a_i x b_j, measured per unit length.
+  const btScalar faceLimit = faceS + btScalar(1e-3);
   btScalar edgeS = -BT_LARGE_FLOAT;
   int edgeI = -1, edgeJ = -1;
   btVector3 edgeAxis(0, 0, 0);  // in A's frame, unit, toward B
@@ -163,9 +173,14 @@ int boxBoxContacts(const btVector3& ha, const btTransform& ta, const btVector3& 
       const btScalar d = t[i2] * r[i1][j] - t[i1] * r[i2][j];
       const btScalar ra = ha[i1] * absR[i2][j] + ha[i2] * absR[i1][j];
       const btScalar rb = hb[j1] * absR[i][j2] + hb[j2] * absR[i][j1];
+      const btScalar apart = std::fabs(d) - ra - rb;
+      if (apart > 0) return 0;
+      // Per unit length the gap only grows more negative (len <= 1), so an
+      // axis already no better than the best edge, or than what the faces
+      // would win against, cannot change the outcome.
+      if (apart <= edgeS || apart * btScalar(1.05) <= faceLimit) continue;
       const btScalar len = std::sqrt(len2);
-      const btScalar s = (std::fabs(d) - ra - rb) / len;
-      if (s > 0) return 0;
+      const btScalar s = apart / len;
       if (s > edgeS) {
         edgeS = s, edgeI = i, edgeJ = j;
         btVector3 axis(0, 0, 0);
@@ -178,7 +193,7 @@ int boxBoxContacts(const btVector3& ha, const btTransform& ta, const btVector3& 
 
   // Faces win unless an edge pair is clearly shallower: resting stacks keep
   // their face contacts through small wobbles.
-  if (edgeI < 0 || edgeS * btScalar(1.05) <= faceS + btScalar(1e-3)) {
+  if (edgeI < 0 || edgeS * btScalar(1.05) <= faceLimit) {
     if (face < 3) {
       const btVector3 axis = basisA.getColumn(face);
       return faceContacts(ha, ta, face, t[face] > 0 ? axis : -axis, hb, tb, true, out);
@@ -226,6 +241,161 @@ BoxBoxAlgorithm::~BoxBoxAlgorithm() {
   if (own_ && manifold_) m_dispatcher->releaseManifold(manifold_);
 }
 
+namespace {
+
+// The result's shape identifiers are protected in Bullet; a member pointer
+// named through a derived class reads them.
+struct ResultIds : btManifoldResult {
+  static constexpr int btManifoldResult::*kPart0 = &ResultIds::m_partId0;
+  static constexpr int btManifoldResult::*kPart1 = &ResultIds::m_partId1;
+  static constexpr int btManifoldResult::*kIndex0 = &ResultIds::m_index0;
+  static constexpr int btManifoldResult::*kIndex1 = &ResultIds::m_index1;
+};
+
+// What a new point takes from the pair rather than from its own position.
+struct PairTerms {
+  btScalar friction, restitution, rollingFriction, spinningFriction;
+  int part0, part1, index0, index1;
+};
+
+btScalar clampFriction(btScalar f) { return btMax(btScalar(-10), btMin(btScalar(10), f)); }
+
+// Bullet's combination of the two materials, without its calls while they
+// are Bullet's own.
+PairTerms pairTerms(const btCollisionObject* a, const btCollisionObject* b, const btManifoldResult& out) {
+  PairTerms t;
+  if (gCalculateCombinedFrictionCallback == &btManifoldResult::calculateCombinedFriction &&
+      gCalculateCombinedRestitutionCallback == &btManifoldResult::calculateCombinedRestitution &&
+      gCalculateCombinedRollingFrictionCallback == &btManifoldResult::calculateCombinedRollingFriction &&
+      gCalculateCombinedSpinningFrictionCallback == &btManifoldResult::calculateCombinedSpinningFriction) {
+    const btScalar fa = a->getFriction(), fb = b->getFriction();
+    t.friction = clampFriction(fa * fb);
+    t.restitution = a->getRestitution() * b->getRestitution();
+    t.rollingFriction = clampFriction(a->getRollingFriction() * fb + b->getRollingFriction() * fa);
+    t.spinningFriction = clampFriction(a->getSpinningFriction() * fb + b->getSpinningFriction() * fa);
+  } else {
+    t.friction = gCalculateCombinedFrictionCallback(a, b);
+    t.restitution = gCalculateCombinedRestitutionCallback(a, b);
+    t.rollingFriction = gCalculateCombinedRollingFrictionCallback(a, b);
+    t.spinningFriction = gCalculateCombinedSpinningFrictionCallback(a, b);
+  }
+  t.part0 = out.*ResultIds::kPart0;
+  t.part1 = out.*ResultIds::kPart1;
+  t.index0 = out.*ResultIds::kIndex0;
+  t.index1 = out.*ResultIds::kIndex1;
+  return t;
+}
+
+// Bullet's new-point fields for one contact, all but those a matched point
+// keeps (user data, impulses, previous right-hand side, age).
+inline void fillPoint(btManifoldPoint& p, const btVector3& pointA, const btVector3& localA, const btTransform& tb,
+               const BoxContact& c, const PairTerms& pair) {
+  p.m_positionWorldOnB = c.pointOnB;
+  p.m_positionWorldOnA = pointA;
+  p.m_localPointA = localA;
+  p.m_localPointB = tb.invXform(c.pointOnB);
+  p.m_normalWorldOnB = c.normalOnB;
+  p.m_distance1 = c.depth;
+  p.m_combinedFriction = pair.friction;
+  p.m_combinedRollingFriction = pair.rollingFriction;
+  p.m_combinedSpinningFriction = pair.spinningFriction;
+  p.m_combinedRestitution = pair.restitution;
+  p.m_partId0 = pair.part0;
+  p.m_partId1 = pair.part1;
+  p.m_index0 = pair.index0;
+  p.m_index1 = pair.index1;
+  p.m_contactPointFlags = 0;
+  p.m_contactMotion1 = p.m_contactMotion2 = 0;
+  p.m_contactCFM = p.m_contactERP = p.m_frictionCFM = 0;
+  p.m_lateralFrictionDir1.setValue(0, 0, 0);
+  p.m_lateralFrictionDir2.setValue(0, 0, 0);
+  btPlaneSpace1(p.m_normalWorldOnB, p.m_lateralFrictionDir1, p.m_lateralFrictionDir2);
+}
+
+void clearKept(btManifoldPoint& p) {
+  p.m_userPersistentData = nullptr;
+  p.m_appliedImpulse = p.m_prevRHS = p.m_appliedImpulseLateral1 = p.m_appliedImpulseLateral2 = 0;
+  p.m_lifeTime = 0;
+}
+
+// Objects whose contacts need Bullet's per-point handling: material
+// callbacks, contact stiffness and friction anchors.
+constexpr int kBulletPointFlags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK |
+                                  btCollisionObject::CF_HAS_CONTACT_STIFFNESS_DAMPING |
+                                  btCollisionObject::CF_HAS_FRICTION_ANCHOR;
+
+}  // namespace
+
+// The same manifold Bullet's addContactPoint gives, point by point, with the
+// pair's terms found once.
+void BoxBoxAlgorithm::addPoints(const btCollisionObject* oa, const btCollisionObject* ob, const BoxContact* points,
+                                int n, const btManifoldResult& out) {
+  btPersistentManifold& m = *manifold_;
+  const btScalar threshold = m.getContactBreakingThreshold();
+  const btScalar nearest2 = threshold * threshold;
+  const btTransform& ta = oa->getWorldTransform();
+  const btTransform& tb = ob->getWorldTransform();
+  const PairTerms pair = pairTerms(oa, ob, out);
+  for (int i = 0; i < n; ++i) {
+    const BoxContact& c = points[i];
+    if (c.depth > threshold) continue;
+    const int count = m.getNumContacts();
+    const btVector3 pointA = c.pointOnB + c.normalOnB * c.depth;
+    const btVector3 localA = ta.invXform(pointA);
+    int slot = -1;
+    btScalar best = nearest2;
+    for (int k = 0; k < count; ++k) {
+      const btVector3 d = m.getContactPoint(k).m_localPointA - localA;
+      const btScalar d2 = d.dot(d);
+      if (d2 < best) best = d2, slot = k;
+    }
+    if (slot >= 0) {
+      fillPoint(m.getContactPoint(slot), pointA, localA, tb, c, pair);  // keeps impulses and age
+    } else if (count < MANIFOLD_CACHE_SIZE) {
+      m.setNumContacts(count + 1);
+      btManifoldPoint& p = m.getContactPoint(count);
+      fillPoint(p, pointA, localA, tb, c, pair);
+      clearKept(p);
+    } else {
+      // Full: Bullet picks the point to drop by the area the rest span.
+      btManifoldPoint p;
+      fillPoint(p, pointA, localA, tb, c, pair);
+      clearKept(p);
+      m.addManifoldPoint(p);
+    }
+    if (count == 0 && gContactStartedCallback) gContactStartedCallback(manifold_);
+  }
+}
+
+// Bullet's refresh: world positions and distances again from the local
+// points, then points that drifted apart along or across the normal go.
+void BoxBoxAlgorithm::refreshPoints(const btTransform& ta, const btTransform& tb) {
+  btPersistentManifold& m = *manifold_;
+  const int count = m.getNumContacts();
+  if (count == 0) return;
+  for (int i = count - 1; i >= 0; --i) {
+    btManifoldPoint& p = m.getContactPoint(i);
+    p.m_positionWorldOnA = ta(p.m_localPointA);
+    p.m_positionWorldOnB = tb(p.m_localPointB);
+    p.m_distance1 = (p.m_positionWorldOnA - p.m_positionWorldOnB).dot(p.m_normalWorldOnB);
+    ++p.m_lifeTime;
+  }
+  const btScalar threshold = m.getContactBreakingThreshold();
+  for (int i = count - 1; i >= 0; --i) {
+    btManifoldPoint& p = m.getContactPoint(i);
+    if (!(p.m_distance1 <= threshold)) {
+      m.removeContactPoint(i);
+      continue;
+    }
+    const btVector3 across = p.m_positionWorldOnB - (p.m_positionWorldOnA - p.m_normalWorldOnB * p.m_distance1);
+    if (across.dot(across) > threshold * threshold)
+      m.removeContactPoint(i);
+    else if (gContactProcessedCallback)
+      gContactProcessedCallback(p, const_cast<btCollisionObject*>(m.getBody0()),
+                                const_cast<btCollisionObject*>(m.getBody1()));
+  }
+}
+
 void BoxBoxAlgorithm::processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
                                        const btDispatcherInfo&, btManifoldResult* out) {
   if (!manifold_) return;
@@ -235,8 +405,20 @@ void BoxBoxAlgorithm::processCollision(const btCollisionObjectWrapper* a, const 
                                a->getWorldTransform(),
                                static_cast<const btBoxShape*>(b->getCollisionShape())->getHalfExtentsWithMargin(),
                                b->getWorldTransform(), points);
-  for (int i = 0; i < n; ++i) out->addContactPoint(points[i].normalOnB, points[i].pointOnB, points[i].depth);
-  if (own_) out->refreshContactPoints();
+  const btCollisionObject* oa = a->getCollisionObject();
+  const btCollisionObject* ob = b->getCollisionObject();
+  // Top-level boxes in the manifold's own order; parts of compounds, shared
+  // manifolds and special materials go through Bullet.
+  const bool plain = own_ && manifold_->getBody0() == oa && &a->getWorldTransform() == &oa->getWorldTransform() &&
+                     &b->getWorldTransform() == &ob->getWorldTransform() &&
+                     !((oa->getCollisionFlags() | ob->getCollisionFlags()) & kBulletPointFlags);
+  if (!plain) {
+    for (int i = 0; i < n; ++i) out->addContactPoint(points[i].normalOnB, points[i].pointOnB, points[i].depth);
+    if (own_) out->refreshContactPoints();
+    return;
+  }
+  if (n > 0) addPoints(oa, ob, points, n, *out);
+  refreshPoints(oa->getWorldTransform(), ob->getWorldTransform());
 }
 
 }  // namespace yw

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 #include "engine/core/log.h"
 #include "engine/physics/private/bullet_access.h"
@@ -125,6 +128,17 @@ bool PhysicsImpl::isTrigger(const btCollisionObject* o) {
 
 // ---- world ------------------------------------------------------------------
 
+namespace {
+
+// Bullet's motion over one step, as its body does it (the header's exponential
+// map), without the call and rotation read of the library's copy.
+inline void predictMotion(const btRigidBody& body, btScalar dt, btTransform& out) {
+  btTransformUtil::integrateTransform(body.getWorldTransform(), body.getLinearVelocity(), body.getAngularVelocity(),
+                                      dt, out);
+}
+
+}  // namespace
+
 void DynamicsWorld::predictUnconstraintMotion(btScalar dt) {
   // Bullet damps by (1 - damping)^dt, two powers per body and step; bodies
   // mostly share their damping, so the factors are kept from the last body.
@@ -142,26 +156,117 @@ void DynamicsWorld::predictUnconstraintMotion(btScalar dt) {
     }
     body->setLinearVelocity(body->getLinearVelocity() * linearFactor);
     body->setAngularVelocity(body->getAngularVelocity() * angularFactor);
-    body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
+    predictMotion(*body, dt, body->getInterpolationWorldTransform());
   }
 }
 
 // Bullet predicts every awake body's motion once more here only to make
 // contacts for continuous collision, which no body of ours turns on.
 void DynamicsWorld::createPredictiveContacts(btScalar dt) {
-  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
-    if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() > 0) {
-      btDiscreteDynamicsWorld::createPredictiveContacts(dt);
-      return;
-    }
+  if (ccd_) {
+    btDiscreteDynamicsWorld::createPredictiveContacts(dt);
+    return;
+  }
   releasePredictiveContacts();
 }
+
+// Without continuous collision a body only moves to its predicted pose; this
+// is what the body's own move does for a dynamic one.
+void DynamicsWorld::integrateTransforms(btScalar dt) {
+  if (ccd_ || m_applySpeculativeContactRestitution) {
+    btDiscreteDynamicsWorld::integrateTransforms(dt);
+    return;
+  }
+  btTransform next;
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    body->setHitFraction(1);
+    if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
+    predictMotion(*body, dt, next);
+    // Written as the body's own move writes them (its setters count revisions).
+    body->getInterpolationWorldTransform() = next;
+    const_cast<btVector3&>(body->getInterpolationLinearVelocity()) = body->getLinearVelocity();
+    const_cast<btVector3&>(body->getInterpolationAngularVelocity()) = body->getAngularVelocity();
+    body->getWorldTransform() = next;
+    const btMatrix3x3& basis = next.getBasis();
+    const_cast<btMatrix3x3&>(body->getInvInertiaTensorWorld()) =
+        basis.scaled(body->getInvInertiaDiagLocal()) * basis.transpose();
+  }
+}
+
+#if defined(__SSE2__)
+namespace {
+
+// A box's bounds at a pose grown by `pad`, the three axes at once with
+// Bullet's arithmetic per axis: centre -/+ (|basis row| . half size).
+inline void boxBounds(__m128 half, const btTransform& t, __m128 pad, __m128& lo, __m128& hi) {
+  const btMatrix3x3& b = t.getBasis();
+  __m128 c0 = _mm_loadu_ps(&b[0][0]), c1 = _mm_loadu_ps(&b[1][0]), c2 = _mm_loadu_ps(&b[2][0]);
+  __m128 c3 = _mm_setzero_ps();
+  _MM_TRANSPOSE4_PS(c0, c1, c2, c3);  // now the basis columns
+  const __m128 sign = _mm_set1_ps(-0.0f);
+  __m128 e = _mm_mul_ps(_mm_andnot_ps(sign, c0), _mm_shuffle_ps(half, half, 0x00));
+  e = _mm_add_ps(e, _mm_mul_ps(_mm_andnot_ps(sign, c1), _mm_shuffle_ps(half, half, 0x55)));
+  e = _mm_add_ps(e, _mm_mul_ps(_mm_andnot_ps(sign, c2), _mm_shuffle_ps(half, half, 0xaa)));
+  const __m128 centre = _mm_loadu_ps(&t.getOrigin()[0]);
+  lo = _mm_sub_ps(_mm_sub_ps(centre, e), pad);
+  hi = _mm_add_ps(_mm_add_ps(centre, e), pad);
+}
+
+inline btVector3 toVector(__m128 v) {
+  btVector3 r;
+  _mm_storeu_ps(&r[0], v);
+  r.setW(0);  // as Bullet's vectors built from three values
+  return r;
+}
+
+}  // namespace
+
+// Broadphase bounds as Bullet finds them (grown by the contact threshold, and
+// for a moving body spanning this pose and the predicted one); a box's are
+// worked out here, the others by Bullet.
+void DynamicsWorld::updateAabbs() {
+  const __m128 pad = _mm_set1_ps(gContactBreakingThreshold);
+  const bool swept = getDispatchInfo().m_useContinuous;
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* o = m_collisionObjects[i];
+    if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
+    const btCollisionShape* shape = o->getCollisionShape();
+    if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) {
+      updateSingleAabb(o);
+      continue;
+    }
+    const auto* box = static_cast<const btBoxShape*>(shape);
+    const __m128 half =
+        _mm_add_ps(_mm_loadu_ps(&box->getHalfExtentsWithoutMargin()[0]), _mm_set1_ps(box->getMargin()));
+    __m128 lo, hi;
+    boxBounds(half, o->getWorldTransform(), pad, lo, hi);
+    if (swept && o->getInternalType() == btCollisionObject::CO_RIGID_BODY && !o->isStaticOrKinematicObject()) {
+      __m128 lo2, hi2;
+      boxBounds(half, o->getInterpolationWorldTransform(), pad, lo2, hi2);
+      lo = _mm_min_ps(lo2, lo);  // lo2 where lo2 < lo, as Bullet's setMin
+      hi = _mm_max_ps(hi2, hi);
+    }
+    const btVector3 min = toVector(lo), max = toVector(hi);
+    // Bullet's own path takes a body with absurd bounds out of the simulation.
+    if (!o->isStaticObject() && !((max - min).length2() < btScalar(1e12))) {
+      updateSingleAabb(o);
+      continue;
+    }
+    m_broadphasePairCache->setAabb(o->getBroadphaseHandle(), min, max, m_dispatcher1);
+  }
+}
+#endif
 
 void DynamicsWorld::internalSingleStepSimulation(btScalar dt) {
   bool awake = staticsMoved || getNumConstraints() > 0 || m_actions.size() > 0;
   for (int i = 0; i < m_nonStaticRigidBodies.size() && !awake; ++i) awake = m_nonStaticRigidBodies[i]->isActive();
   // Asleep bodies are only woken by awake ones, so with none there is nothing to do.
-  if (awake) btDiscreteDynamicsWorld::internalSingleStepSimulation(dt);
+  if (!awake) return;
+  ccd_ = false;
+  for (int i = 0; i < m_nonStaticRigidBodies.size() && !ccd_; ++i)
+    ccd_ = m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() > 0;
+  btDiscreteDynamicsWorld::internalSingleStepSimulation(dt);
 }
 
 PhysicsImpl::PhysicsImpl(PhysicsWorld* o) : owner(o) {

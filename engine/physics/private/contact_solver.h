@@ -4,9 +4,14 @@
 // solving rows is a third of a busy step; the rows' arithmetic is unchanged.
 #include <btBulletDynamicsCommon.h>
 
+#include <vector>
+
 namespace yw {
 
 class ContactSolver : public btSequentialImpulseConstraintSolver {
+ public:
+  ContactSolver();
+
  protected:
   // Bullet picks its row functions again while setting up each solve.
   btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
@@ -16,9 +21,25 @@ class ContactSolver : public btSequentialImpulseConstraintSolver {
                                                      btPersistentManifold** manifolds, int numManifolds,
                                                      btTypedConstraint** constraints, int numConstraints,
                                                      const btContactSolverInfo& info, btIDebugDraw* debugDraw) override;
+#if defined(__SSE2__)
+  // Contact and friction rows are set up here for manifolds whose points and
+  // bodies use nothing but plain contacts; others take Bullet's conversion.
+  void convertContacts(btPersistentManifold** manifolds, int numManifolds, const btContactSolverInfo& info) override;
+#endif
+  // A plain dynamic body's solver body is filled in here, as Bullet fills it;
+  // other bodies take Bullet's calls.
+  void convertBodies(btCollisionObject** bodies, int numBodies, const btContactSolverInfo& info) override;
   btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
                                 btPersistentManifold** manifolds, int numManifolds, btTypedConstraint** constraints,
                                 int numConstraints, const btContactSolverInfo& info, btIDebugDraw* debugDraw) override;
+#if defined(__SSE2__)
+ private:
+  bool plainContacts(const btPersistentManifold& m) const;
+  void convertPlainContact(btPersistentManifold& m, const btContactSolverInfo& info);
+  std::vector<float> inverseJacobians_;  // contact rows, then friction rows
+  std::vector<int> pushingRows_;         // contact rows the split impulse pushes apart
+  bool unitFactors_ = false;             // no body of the solve has an axis locked
+#endif
 };
 
 }  // namespace yw

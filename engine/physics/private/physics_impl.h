@@ -92,16 +92,25 @@ struct PairState {
 // Bullet's world with two shortcuts for scenes that are mostly asleep: bodies
 // asleep are not damped and predicted (their velocity is zero), and a step in
 // which nothing is awake and nothing static moved only advances time. Without
-// continuous collision on any body, no predictive contacts are made.
+// continuous collision on any body, no predictive contacts are made. Motion is
+// predicted and integrated, and boxes' bounds found, inline with Bullet's
+// arithmetic (the results are the same to the bit).
 class DynamicsWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
   bool staticsMoved = false;
+#if defined(__SSE2__)
+  void updateAabbs() override;
+#endif
 
  protected:
   void predictUnconstraintMotion(btScalar dt) override;
   void createPredictiveContacts(btScalar dt) override;
+  void integrateTransforms(btScalar dt) override;
   void internalSingleStepSimulation(btScalar dt) override;
+
+ private:
+  bool ccd_ = false;  // some body has a continuous-collision threshold, this step
 };
 
 struct PhysicsImpl {

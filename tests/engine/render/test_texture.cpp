@@ -174,7 +174,7 @@ TEST(TextureLoad, PngRoundTripKeepsSizeAndOrientation) {
 
 TEST(TextureLoad, LoadImageTakesThePictureSize) {
   const unsigned char rgba[] = {1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255};
-  const std::string path = tempPath("wide.png");
+  const std::string path = tempPath("three-by-one.png");
   ASSERT_TRUE(Texture::writePng(path, 3, 1, rgba));
   std::ifstream in(path, std::ios::binary);
   std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
