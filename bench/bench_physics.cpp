@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bench/alloc_counter.h"
 #include "bench/bench_trucks.h"
 #include "bench/peer_scene.h"
 #include "engine/physics/private/box_ray.h"
@@ -152,7 +153,9 @@ void BM_BusyLevelStep(benchmark::State& state) {
   PhysicsWorld& world = PhysicsWorld::of(level.engine);
   const long long steps0 = world.stepCount();
   StepTimes times;
+  const auto allocations0 = bench::allocations();
   for (auto _ : state) times.time(state, [&] { level.engine.frame(kStep); });
+  state.counters["allocs_per_step"] = double(bench::allocations() - allocations0) / double(kBusySteps);
   times.report(state);
   state.counters["steps"] = double(world.stepCount() - steps0);
   state.counters["triggers_entered"] = double(level.counters.entered);

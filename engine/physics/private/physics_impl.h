@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -174,8 +175,11 @@ struct PhysicsImpl {
   std::vector<std::unique_ptr<BodyRec>> bodyStore;  // every body until its component is destroyed
   std::vector<ColliderRec*> byId;  // creation id -> live record
   std::unordered_map<const GameObject*, BodyRec*> bodyByObject;
-  std::unordered_map<const btPersistentManifold*, std::uint64_t> manifoldKeys;
-  std::unordered_map<std::uint64_t, PairState> pairs;
+  // Pairs start and end every step in a busy scene; their map nodes come
+  // from a pool that keeps freed ones, so a step allocates nothing.
+  std::pmr::unsynchronized_pool_resource contactNodes;
+  std::pmr::unordered_map<const btPersistentManifold*, std::uint64_t> manifoldKeys{&contactNodes};
+  std::pmr::unordered_map<std::uint64_t, PairState> pairs{&contactNodes};
   std::vector<std::uint64_t> touchedKeys;
   std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
   std::vector<btCollisionObject*> wokenStatics;
