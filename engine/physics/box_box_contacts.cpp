@@ -367,35 +367,6 @@ void BoxBoxAlgorithm::addPoints(const btCollisionObject* oa, const btCollisionOb
   }
 }
 
-// Bullet's refresh: world positions and distances again from the local
-// points, then points that drifted apart along or across the normal go.
-void BoxBoxAlgorithm::refreshPoints(const btTransform& ta, const btTransform& tb) {
-  btPersistentManifold& m = *manifold_;
-  const int count = m.getNumContacts();
-  if (count == 0) return;
-  for (int i = count - 1; i >= 0; --i) {
-    btManifoldPoint& p = m.getContactPoint(i);
-    p.m_positionWorldOnA = ta(p.m_localPointA);
-    p.m_positionWorldOnB = tb(p.m_localPointB);
-    p.m_distance1 = (p.m_positionWorldOnA - p.m_positionWorldOnB).dot(p.m_normalWorldOnB);
-    ++p.m_lifeTime;
-  }
-  const btScalar threshold = m.getContactBreakingThreshold();
-  for (int i = count - 1; i >= 0; --i) {
-    btManifoldPoint& p = m.getContactPoint(i);
-    if (!(p.m_distance1 <= threshold)) {
-      m.removeContactPoint(i);
-      continue;
-    }
-    const btVector3 across = p.m_positionWorldOnB - (p.m_positionWorldOnA - p.m_normalWorldOnB * p.m_distance1);
-    if (across.dot(across) > threshold * threshold)
-      m.removeContactPoint(i);
-    else if (gContactProcessedCallback)
-      gContactProcessedCallback(p, const_cast<btCollisionObject*>(m.getBody0()),
-                                const_cast<btCollisionObject*>(m.getBody1()));
-  }
-}
-
 void BoxBoxAlgorithm::processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
                                        const btDispatcherInfo&, btManifoldResult* out) {
   if (!manifold_) return;
@@ -418,7 +389,7 @@ void BoxBoxAlgorithm::processCollision(const btCollisionObjectWrapper* a, const 
     return;
   }
   if (n > 0) addPoints(oa, ob, points, n, *out);
-  refreshPoints(oa->getWorldTransform(), ob->getWorldTransform());
+  manifold_->refreshContactPoints(oa->getWorldTransform(), ob->getWorldTransform());
 }
 
 }  // namespace yw

@@ -183,10 +183,7 @@ btScalar ContactSolver::solveSingleIteration(int iteration, btCollisionObject** 
   // then every friction row bounded by its contact's impulse), without a
   // call through a pointer per row. Joints, rolling friction and shuffled
   // or interleaved orders take Bullet's own pass.
-  const int modes = SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS;
-  if (numConstraints == 0 && m_tmpSolverNonContactConstraintPool.size() == 0 &&
-      m_tmpSolverContactRollingFrictionConstraintPool.size() == 0 && !(info.m_solverMode & modes) &&
-      iteration < info.m_numIterations) {
+  if (ownPasses_ && iteration < info.m_numIterations) {
     // Unshuffled, Bullet's order pools are the rows' own order.
     btSolverBody* solverBodies = m_tmpSolverBodyPool.size() ? &m_tmpSolverBodyPool[0] : nullptr;
     const int contacts = m_tmpSolverContactConstraintPool.size();
@@ -252,6 +249,9 @@ btScalar ContactSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies,
     inverseJacobians_[size_t(j)] = 1.0f / m_tmpSolverContactConstraintPool[j].m_jacDiagABInv;
   for (int j = 0; j < frictions; ++j)
     inverseJacobians_[size_t(contacts + j)] = 1.0f / m_tmpSolverContactFrictionConstraintPool[j].m_jacDiagABInv;
+  const int modes = SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS;
+  ownPasses_ = numConstraints == 0 && m_tmpSolverNonContactConstraintPool.size() == 0 &&
+               m_tmpSolverContactRollingFrictionConstraintPool.size() == 0 && !(info.m_solverMode & modes);
   unitFactors_ = true;
   const btVector3 one(1, 1, 1);
   for (int j = 0; j < m_tmpSolverBodyPool.size() && unitFactors_; ++j)

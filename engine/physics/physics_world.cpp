@@ -259,13 +259,16 @@ void DynamicsWorld::updateAabbs() {
 #endif
 
 void DynamicsWorld::internalSingleStepSimulation(btScalar dt) {
+  // One look at the bodies: is any awake, does any use continuous collision.
   bool awake = staticsMoved || getNumConstraints() > 0 || m_actions.size() > 0;
-  for (int i = 0; i < m_nonStaticRigidBodies.size() && !awake; ++i) awake = m_nonStaticRigidBodies[i]->isActive();
+  ccd_ = false;
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    const btRigidBody* body = m_nonStaticRigidBodies[i];
+    awake = awake || body->isActive();
+    ccd_ = ccd_ || body->getCcdSquareMotionThreshold() > 0;
+  }
   // Asleep bodies are only woken by awake ones, so with none there is nothing to do.
   if (!awake) return;
-  ccd_ = false;
-  for (int i = 0; i < m_nonStaticRigidBodies.size() && !ccd_; ++i)
-    ccd_ = m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() > 0;
   btDiscreteDynamicsWorld::internalSingleStepSimulation(dt);
 }
 

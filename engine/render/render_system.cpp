@@ -28,10 +28,10 @@ constexpr float kCoarseBelowPixels = 20;  // radius on screen
 constexpr float kFlatCaster = 0.08f;      // thinner than this (world height) casts no shadow: roads, markings
 constexpr float kSunShadowDistance = 70;  // metres of view the sun's map covers
 constexpr float kOcclusionHalf = 36;      // the overhead map covers this far around the view's focus
-constexpr float kLargeObject = 150;
+constexpr float kLargeObject = 150;       // radius: ground-sized surfaces draw after what stands on them
 constexpr float kBlobFadeTop = 4.5f;     // a caster this high above the ground darkens it no more
 constexpr float kBlobLift = 0.1f;        // above the ground and the flat things on it
-constexpr float kBlobLargest = 12;       // half a footprint: larger things are buildings, not vehicles       // radius: ground-sized surfaces draw after what stands on them
+constexpr float kBlobLargest = 12;       // half a footprint: larger things are buildings, not vehicles
 
 double nowSeconds() {
   using namespace std::chrono;
@@ -434,11 +434,8 @@ void RenderSystem::drawCamera(Camera& cam, int screenW, int screenH) {
   items_.clear();
   for (size_t i = 0; i < world_.size(); ++i) {
     const World& w = world_[i];
-    if (w.sphere.w < 0) continue;
+    if (!inside(planes, w.sphere)) continue;
     const Vec4 p(Vec3(w.sphere), 1);
-    bool inside = true;
-    for (int k = 0; k < 6 && inside; ++k) inside = glm::dot(planes[k], p) >= -w.sphere.w;
-    if (!inside) continue;
     const MeshRenderer* r = worldRenderer_[i];
     const Material* m = r->material ? r->material.get() : &defaultMaterial();
     const Vec4 vp = view * p;

@@ -41,7 +41,6 @@ class BoxBoxAlgorithm : public btActivatingCollisionAlgorithm {
  private:
   void addPoints(const btCollisionObject* a, const btCollisionObject* b, const BoxContact* points, int n,
                  const btManifoldResult& out);
-  void refreshPoints(const btTransform& ta, const btTransform& tb);
 
   btPersistentManifold* manifold_ = nullptr;
   bool own_ = false;

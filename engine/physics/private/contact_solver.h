@@ -38,6 +38,7 @@ class ContactSolver : public btSequentialImpulseConstraintSolver {
   void convertPlainContact(btPersistentManifold& m, const btContactSolverInfo& info);
   std::vector<float> inverseJacobians_;  // contact rows, then friction rows
   std::vector<int> pushingRows_;         // contact rows the split impulse pushes apart
+  bool ownPasses_ = false;               // contacts and friction only, in Bullet's order
   bool unitFactors_ = false;             // no body of the solve has an axis locked
 #endif
 };
