@@ -350,6 +350,7 @@ void PhysicsImpl::addCollider(Collider* c) {
   unloading = nullptr;  // a new scene is being built
   auto r = std::make_unique<ColliderRec>();
   r->c = c;
+  r->tr = &c->transform();
   r->id = c->creationId();
   r->slot = colliders.size();
   r->info.world = this;
@@ -375,6 +376,7 @@ void PhysicsImpl::removeCollider(Collider* c) {
     colliders[slot]->slot = slot;
   }
   colliders.pop_back();
+  watchStale = true;
 }
 
 void PhysicsImpl::colliderChanged(Collider* c, bool roleChanged) {
@@ -395,6 +397,7 @@ BodyRec* PhysicsImpl::addBody(Rigidbody* rb) {
     auto owned = std::make_unique<BodyRec>();
     b = owned.get();
     b->rb = rb;
+    b->tr = &rb->transform();
     b->info.world = this;
     b->info.kind = ObjInfo::kBody;
     b->info.body = b;
@@ -478,12 +481,12 @@ BodyRec* PhysicsImpl::resolveOwner(const Collider* c) const {
 }
 
 btTransform PhysicsImpl::colliderWorldPose(const ColliderRec& r) const {
-  const Transform& t = r.c->transform();
+  const Transform& t = *r.tr;
   return makePose(t.transformPoint(r.center), t.rotation());
 }
 
 btTransform PhysicsImpl::bodyPose(const BodyRec& b) const {
-  const Transform& t = b.rb->transform();
+  const Transform& t = *b.tr;
   return makePose(t.position(), t.rotation());
 }
 
@@ -553,6 +556,7 @@ void PhysicsImpl::placeCollider(ColliderRec& r) {
   r.info.collider = &r;
   r.info.body = r.owner;
   r.onOwnerObject = r.owner && &r.owner->rb->gameObject() == &r.c->gameObject();
+  watchStale = true;
   const PhysicsMaterial& mat = r.c->material();
   switch (want) {
     case Role::None: break;
@@ -619,6 +623,7 @@ void PhysicsImpl::unplaceCollider(ColliderRec& r) {
   r.role = Role::None;
   r.owner = nullptr;
   r.onOwnerObject = false;
+  watchStale = true;
 }
 
 void PhysicsImpl::addBodyToWorld(BodyRec& b) {
@@ -748,78 +753,112 @@ void PhysicsImpl::syncFollowers(BodyRec& b) {
 
 // ---- the step -----------------------------------------------------------------
 
+void PhysicsImpl::syncCollider(ColliderRec& r) {
+  if (r.onOwnerObject && r.seen != ~0ull && !r.shapeDirty && !r.roleDirty) return;
+  const unsigned long long v = r.tr->poseVersion();
+  if (v == r.seen && !r.shapeDirty && !r.roleDirty) return;
+  r.seen = v;
+  const Vec3 sc = glm::abs(r.tr->lossyScale());
+  if (sc != r.scale) {
+    r.scale = sc;
+    r.shapeDirty = true;
+  }
+  BodyRec* owner = resolveOwner(r.c);
+  const bool samePlace = !r.roleDirty && !r.shapeDirty && r.role != Role::None && owner == r.owner &&
+                         r.info.trigger == r.c->isTrigger();
+  if (!samePlace) {
+    unplaceCollider(r);
+    if (r.shapeDirty || !r.shape) buildShape(r);
+    r.roleDirty = false;
+    placeCollider(r);
+    return;
+  }
+  switch (r.role) {
+    case Role::Static: {
+      btCollisionObject* o = r.obj.get();
+      o->setWorldTransform(colliderWorldPose(r));
+      world.updateSingleAabb(o);
+      if (o->getActivationState() != ACTIVE_TAG) {
+        o->setActivationState(ACTIVE_TAG);
+        wokenStatics.push_back(o);
+      }
+      break;
+    }
+    case Role::Member: {
+      const btTransform rel = bodyPose(*r.owner).inverse() * colliderWorldPose(r);
+      if (nearlySame(rel, r.rel)) break;
+      r.rel = rel;
+      BodyRec& b = *r.owner;
+      wakeForMovedPart(b);
+      if (b.shapeDirty) break;
+      if (b.usesCompound) {
+        const auto it = std::find(b.solids.begin(), b.solids.end(), &r);
+        b.compound->updateChildTransform(int(it - b.solids.begin()), rel, true);
+        if (b.inWorld) world.updateSingleAabb(b.body.get());
+      } else {
+        b.shapeDirty = true;
+      }
+      break;
+    }
+    case Role::Follower: {
+      const btTransform rel = bodyPose(*r.owner).inverse() * colliderWorldPose(r);
+      if (!nearlySame(rel, r.rel)) wakeForMovedPart(*r.owner);
+      r.rel = rel;
+      break;
+    }
+    case Role::None: break;
+  }
+}
+
+// Every collider the step must look at even when nothing was changed: those
+// not riding on their body's own object, and any still waiting to be placed.
+void PhysicsImpl::rebuildWatchList() {
+  watchStale = false;
+  watched.clear();
+  for (auto& r : colliders)
+    if (!r->onOwnerObject || r->shapeDirty || r->roleDirty) watched.push_back(r.get());
+  for (BodyRec* b : bodies) {
+    b->partsOffObject = false;
+    for (ColliderRec* r : b->solids) b->partsOffObject = b->partsOffObject || !r->onOwnerObject;
+    for (ColliderRec* r : b->triggers) b->partsOffObject = b->partsOffObject || !r->onOwnerObject;
+  }
+}
+
 void PhysicsImpl::sync(float dt) {
+  bool everyCollider = watchStale;
   if (structureDirty) {
     structureDirty = false;
+    everyCollider = true;
     for (auto& r : colliders) r->seen = ~0ull;
   }
   // A collider on its body's own object moves exactly when the body does.
+  lookAt.clear();
   for (BodyRec* b : bodies) {
-    b->version = b->rb->transform().poseVersion();  // sync moves no transform: read once
+    b->version = b->tr->poseVersion();  // sync moves no transform: read once
     if (b->version == b->seen) continue;
     for (ColliderRec* r : b->solids)
-      if (r->onOwnerObject) r->seen = ~0ull;
+      if (r->onOwnerObject) {
+        r->seen = ~0ull;
+        lookAt.push_back(r);
+      }
     for (ColliderRec* r : b->triggers)
-      if (r->onOwnerObject) r->seen = ~0ull;
+      if (r->onOwnerObject) {
+        r->seen = ~0ull;
+        lookAt.push_back(r);
+      }
   }
-  // Colliders: new ones, moved ones, re-parented ones.
-  for (auto& rp : colliders) {
-    ColliderRec& r = *rp;
-    if (r.onOwnerObject && r.seen != ~0ull && !r.shapeDirty && !r.roleDirty) continue;
-    const unsigned long long v = r.c->transform().poseVersion();
-    if (v == r.seen && !r.shapeDirty && !r.roleDirty) continue;
-    r.seen = v;
-    const Vec3 sc = glm::abs(r.c->transform().lossyScale());
-    if (sc != r.scale) {
-      r.scale = sc;
-      r.shapeDirty = true;
-    }
-    BodyRec* owner = resolveOwner(r.c);
-    const bool samePlace = !r.roleDirty && !r.shapeDirty && r.role != Role::None && owner == r.owner &&
-                           r.info.trigger == r.c->isTrigger();
-    if (!samePlace) {
-      unplaceCollider(r);
-      if (r.shapeDirty || !r.shape) buildShape(r);
-      r.roleDirty = false;
-      placeCollider(r);
-      continue;
-    }
-    switch (r.role) {
-      case Role::Static: {
-        btCollisionObject* o = r.obj.get();
-        o->setWorldTransform(colliderWorldPose(r));
-        world.updateSingleAabb(o);
-        if (o->getActivationState() != ACTIVE_TAG) {
-          o->setActivationState(ACTIVE_TAG);
-          wokenStatics.push_back(o);
-        }
-        break;
-      }
-      case Role::Member: {
-        const btTransform rel = bodyPose(*r.owner).inverse() * colliderWorldPose(r);
-        if (nearlySame(rel, r.rel)) break;
-        r.rel = rel;
-        BodyRec& b = *r.owner;
-        wakeForMovedPart(b);
-        if (b.shapeDirty) break;
-        if (b.usesCompound) {
-          const auto it = std::find(b.solids.begin(), b.solids.end(), &r);
-          b.compound->updateChildTransform(int(it - b.solids.begin()), rel, true);
-          if (b.inWorld) world.updateSingleAabb(b.body.get());
-        } else {
-          b.shapeDirty = true;
-        }
-        break;
-      }
-      case Role::Follower: {
-        const btTransform rel = bodyPose(*r.owner).inverse() * colliderWorldPose(r);
-        if (!nearlySame(rel, r.rel)) wakeForMovedPart(*r.owner);
-        r.rel = rel;
-        break;
-      }
-      case Role::None: break;
-    }
+  // Colliders: new ones, moved ones, re-parented ones, in their own order.
+  if (everyCollider) {
+    for (size_t i = 0; i < colliders.size(); ++i) syncCollider(*colliders[i]);
+  } else if (lookAt.empty()) {
+    for (ColliderRec* r : watched) syncCollider(*r);
+  } else {
+    lookAt.insert(lookAt.end(), watched.begin(), watched.end());
+    std::sort(lookAt.begin(), lookAt.end(), [](const ColliderRec* a, const ColliderRec* b) { return a->slot < b->slot; });
+    lookAt.erase(std::unique(lookAt.begin(), lookAt.end()), lookAt.end());
+    for (ColliderRec* r : lookAt) syncCollider(*r);
   }
+  if (watchStale) rebuildWatchList();
   // Bodies: kinematic switches, shapes, properties, moved transforms.
   for (BodyRec* bp : bodies) {
     BodyRec& b = *bp;
@@ -855,13 +894,15 @@ void PhysicsImpl::writeBack() {
   for (BodyRec* b : bodies) {
     if (!b->dynamic || !b->inWorld || !b->body->isActive()) continue;
     const btTransform& t = b->body->getWorldTransform();
-    Transform& tr = b->rb->transform();
-    tr.setPositionAndRotation(fromBt(t.getOrigin()), fromBt(t.getRotation()));
-    const unsigned long long v = tr.poseVersion();
-    b->seen = v;
-    // Colliders on the body's own object share its transform and its version.
-    for (ColliderRec* r : b->solids) r->seen = r->onOwnerObject ? v : r->c->transform().poseVersion();
-    for (ColliderRec* r : b->triggers) r->seen = r->onOwnerObject ? v : r->c->transform().poseVersion();
+    b->tr->setPositionAndRotation(fromBt(t.getOrigin()), fromBt(t.getRotation()));
+    b->seen = b->tr->poseVersion();
+    // Colliders on the body's own object are looked at only when the game
+    // moves the body; the others see their new version as their own.
+    if (!b->partsOffObject) continue;
+    for (ColliderRec* r : b->solids)
+      if (!r->onOwnerObject) r->seen = r->tr->poseVersion();
+    for (ColliderRec* r : b->triggers)
+      if (!r->onOwnerObject) r->seen = r->tr->poseVersion();
   }
 }
 

@@ -39,6 +39,7 @@ enum class Role : std::uint8_t { None, Static, Member, Follower };
 
 struct ColliderRec {
   Collider* c = nullptr;
+  const Transform* tr = nullptr;  // c's, read every step
   std::uint32_t id = 0;
   size_t slot = 0;  // index in PhysicsImpl::colliders
   Role role = Role::None;
@@ -59,25 +60,28 @@ struct ColliderRec {
 };
 
 struct BodyRec {
-  Rigidbody* rb = nullptr;
-  size_t slot = 0;       // index in PhysicsImpl::bodies while live
-  size_t storeSlot = 0;  // index in PhysicsImpl::bodyStore
-  bool live = false;
+  // What every step reads comes first, in one cache line.
+  Transform* tr = nullptr;  // rb's
   std::unique_ptr<btRigidBody> body;
-  std::unique_ptr<btCompoundShape> compound;
-  std::unique_ptr<btEmptyShape> empty;
-  ObjInfo info;
-  std::vector<ColliderRec*> solids;    // creation order; compound child i = solids[i]
-  std::vector<ColliderRec*> triggers;  // followers
-  bool usesCompound = false;
+  unsigned long long seen = ~0ull;
+  unsigned long long version = 0;  // of its transform, read at the start of a sync
+  float dampingDt = -1;
   bool dynamic = true;
   bool inWorld = false;
   bool shapeDirty = true;    // members changed
   bool rebuildDirty = true;  // kinematic flag changed: re-add
   bool propsDirty = true;    // mass, constraints, drag, gravity, material
-  float dampingDt = -1;
-  unsigned long long seen = ~0ull;
-  unsigned long long version = 0;  // of its transform, read at the start of a sync
+  bool partsOffObject = false;  // some member or follower sits on another object
+  std::vector<ColliderRec*> triggers;  // followers
+  Rigidbody* rb = nullptr;
+  size_t slot = 0;       // index in PhysicsImpl::bodies while live
+  size_t storeSlot = 0;  // index in PhysicsImpl::bodyStore
+  bool live = false;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btEmptyShape> empty;
+  ObjInfo info;
+  std::vector<ColliderRec*> solids;  // creation order; compound child i = solids[i]
+  bool usesCompound = false;
 };
 
 struct PairState {
@@ -153,6 +157,8 @@ struct PhysicsImpl {
   btTransform colliderWorldPose(const ColliderRec& r) const;
   btTransform bodyPose(const BodyRec& b) const;
   void syncFollowers(BodyRec& b);
+  void syncCollider(ColliderRec& r);
+  void rebuildWatchList();
   void wakeForMovedPart(BodyRec& b);
   void forceExits(ColliderRec& r);
   void touch(std::uint64_t key, PairState& s);
@@ -198,6 +204,12 @@ struct PhysicsImpl {
   bool delivering = false;
   const Scene* unloading = nullptr;  // its objects receive nothing until the next frame
   bool structureDirty = true;
+  // A step looks only at the colliders that can have moved by themselves
+  // (those not on their body's own object) and at those whose body the game
+  // moved; the list is remade when colliders are placed or removed.
+  std::vector<ColliderRec*> watched;
+  std::vector<ColliderRec*> lookAt;
+  bool watchStale = true;
   Vec3 gravity{0, -9.8f, 0};
   long long steps = 0;
   float lastDt = 0.02f;
