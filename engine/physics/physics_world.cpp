@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #if defined(__SSE2__)
 #include <xmmintrin.h>
 #endif
@@ -817,11 +818,41 @@ void PhysicsImpl::rebuildWatchList() {
   watched.clear();
   for (auto& r : colliders)
     if (!r->onOwnerObject || r->shapeDirty || r->roleDirty) watched.push_back(r.get());
+  followed.clear();
   for (BodyRec* b : bodies) {
+    if (!b->triggers.empty()) followed.push_back(b);
     b->partsOffObject = false;
     for (ColliderRec* r : b->solids) b->partsOffObject = b->partsOffObject || !r->onOwnerObject;
     for (ColliderRec* r : b->triggers) b->partsOffObject = b->partsOffObject || !r->onOwnerObject;
   }
+}
+
+void PhysicsImpl::syncBody(BodyRec& b, float dt) {
+  if (b.rebuildDirty) {
+    b.rebuildDirty = false;
+    removeBodyFromWorld(b);
+    b.dynamic = !b.rb->isKinematic();
+    b.propsDirty = true;
+  }
+  if (b.shapeDirty) rebuildBodyShape(b);
+  if (!b.inWorld) addBodyToWorld(b);
+  if (b.propsDirty || b.dampingDt != dt) applyBodyProps(b, dt);
+  const unsigned long long v = b.version;
+  if (v != b.seen) {
+    const btTransform pose = bodyPose(b);
+    btRigidBody& body = *b.body;
+    // A kinematic body moved a short way carries the speed of the move into
+    // its contacts; a long jump is a teleport.
+    const bool teleport =
+        b.dynamic || b.seen == ~0ull || (pose.getOrigin() - body.getWorldTransform().getOrigin()).length2() > 1.0f;
+    body.setWorldTransform(pose);
+    if (teleport) body.setInterpolationWorldTransform(pose);
+    if (b.dynamic) body.activate(true);
+    world.updateSingleAabb(&body);
+    b.seen = v;
+  }
+  if (!b.triggers.empty()) syncFollowers(b);
+  bodiesStale = bodiesStale || b.rebuildDirty || b.shapeDirty || b.propsDirty || !b.inWorld;
 }
 
 void PhysicsImpl::sync(float dt) {
@@ -833,9 +864,16 @@ void PhysicsImpl::sync(float dt) {
   }
   // A collider on its body's own object moves exactly when the body does.
   lookAt.clear();
-  for (BodyRec* b : bodies) {
+  bodiesToSync.clear();
+  const size_t n = bodies.size();
+  for (size_t i = 0; i < n; ++i) {
+    // The records and transforms lie all over memory: ask for them early.
+    if (i + 8 < n) __builtin_prefetch(bodies[i + 8]);
+    if (i + 4 < n) __builtin_prefetch(bodies[i + 4]->tr);
+    BodyRec* b = bodies[i];
     b->version = b->tr->poseVersion();  // sync moves no transform: read once
     if (b->version == b->seen) continue;
+    bodiesToSync.push_back(b);
     for (ColliderRec* r : b->solids)
       if (r->onOwnerObject) {
         r->seen = ~0ull;
@@ -850,48 +888,64 @@ void PhysicsImpl::sync(float dt) {
   // Colliders: new ones, moved ones, re-parented ones, in their own order.
   if (everyCollider) {
     for (size_t i = 0; i < colliders.size(); ++i) syncCollider(*colliders[i]);
-  } else if (lookAt.empty()) {
-    for (ColliderRec* r : watched) syncCollider(*r);
   } else {
-    lookAt.insert(lookAt.end(), watched.begin(), watched.end());
-    std::sort(lookAt.begin(), lookAt.end(), [](const ColliderRec* a, const ColliderRec* b) { return a->slot < b->slot; });
-    lookAt.erase(std::unique(lookAt.begin(), lookAt.end()), lookAt.end());
-    for (ColliderRec* r : lookAt) syncCollider(*r);
+    const std::vector<ColliderRec*>* list = &watched;
+    if (!lookAt.empty()) {
+      // Both lists in slot order, merged; the few the game moved are sorted.
+      const auto bySlot = [](const ColliderRec* a, const ColliderRec* b) { return a->slot < b->slot; };
+      std::sort(lookAt.begin(), lookAt.end(), bySlot);
+      visit.clear();
+      std::merge(lookAt.begin(), lookAt.end(), watched.begin(), watched.end(), std::back_inserter(visit), bySlot);
+      visit.erase(std::unique(visit.begin(), visit.end()), visit.end());
+      list = &visit;
+    }
+    const std::vector<ColliderRec*>& v = *list;
+    for (size_t i = 0; i < v.size(); ++i) {
+      if (i + 8 < v.size()) __builtin_prefetch(v[i + 8]);
+      if (i + 4 < v.size()) __builtin_prefetch(v[i + 4]->tr);
+      ColliderRec* r = v[i];
+      syncCollider(*r);
+      if (r->owner) bodiesToSync.push_back(r->owner);  // a part moved on its body
+    }
   }
+  // Bodies: kinematic switches, shapes, properties, moved transforms. Without
+  // a change of structure or step length, only bodies moved, carrying
+  // followers or with a part looked at can have anything to do.
+  const bool everyBody = everyCollider || watchStale || bodiesStale || dt != syncedDt;
   if (watchStale) rebuildWatchList();
-  // Bodies: kinematic switches, shapes, properties, moved transforms.
-  for (BodyRec* bp : bodies) {
-    BodyRec& b = *bp;
-    if (b.rebuildDirty) {
-      b.rebuildDirty = false;
-      removeBodyFromWorld(b);
-      b.dynamic = !b.rb->isKinematic();
-      b.propsDirty = true;
-    }
-    if (b.shapeDirty) rebuildBodyShape(b);
-    if (!b.inWorld) addBodyToWorld(b);
-    if (b.propsDirty || b.dampingDt != dt) applyBodyProps(b, dt);
-    const unsigned long long v = b.version;
-    if (v != b.seen) {
-      const btTransform pose = bodyPose(b);
-      btRigidBody& body = *b.body;
-      // A kinematic body moved a short way carries the speed of the move into
-      // its contacts; a long jump is a teleport.
-      const bool teleport =
-          b.dynamic || b.seen == ~0ull || (pose.getOrigin() - body.getWorldTransform().getOrigin()).length2() > 1.0f;
-      body.setWorldTransform(pose);
-      if (teleport) body.setInterpolationWorldTransform(pose);
-      if (b.dynamic) body.activate(true);
-      world.updateSingleAabb(&body);
-      b.seen = v;
-    }
-    if (!b.triggers.empty()) syncFollowers(b);
+  syncedDt = dt;
+  bodiesStale = false;
+  if (everyBody) {
+    for (BodyRec* b : bodies) syncBody(*b, dt);
+  } else {
+    bodiesToSync.insert(bodiesToSync.end(), followed.begin(), followed.end());
+    std::sort(bodiesToSync.begin(), bodiesToSync.end(), [](const BodyRec* a, const BodyRec* b) { return a->slot < b->slot; });
+    bodiesToSync.erase(std::unique(bodiesToSync.begin(), bodiesToSync.end()), bodiesToSync.end());
+    for (BodyRec* b : bodiesToSync) syncBody(*b, dt);
   }
   retiredShapes.clear();
 }
 
+namespace {
+// Bullet keeps a body's activation state in a protected field; its address
+// lets the write-back ask for that cache line ahead.
+struct ActivationField : btCollisionObject {
+  static const int* of(const btCollisionObject& o) { return &(o.*(&ActivationField::m_activationState1)); }
+};
+}  // namespace
+
 void PhysicsImpl::writeBack() {
-  for (BodyRec* b : bodies) {
+  const size_t n = bodies.size();
+  for (size_t i = 0; i < n; ++i) {
+    // The records, bodies and transforms lie all over memory: ask for them early.
+    if (i + 8 < n) __builtin_prefetch(bodies[i + 8]);
+    if (i + 4 < n) {
+      const BodyRec& ahead = *bodies[i + 4];
+      __builtin_prefetch(ActivationField::of(*ahead.body));
+      __builtin_prefetch(&ahead.body->getWorldTransform().getOrigin());
+      __builtin_prefetch(ahead.tr);
+    }
+    BodyRec* b = bodies[i];
     if (!b->dynamic || !b->inWorld || !b->body->isActive()) continue;
     const btTransform& t = b->body->getWorldTransform();
     b->tr->setPositionAndRotation(fromBt(t.getOrigin()), fromBt(t.getRotation()));

@@ -38,23 +38,24 @@ struct ObjInfo {
 enum class Role : std::uint8_t { None, Static, Member, Follower };
 
 struct ColliderRec {
-  Collider* c = nullptr;
-  const Transform* tr = nullptr;  // c's, read every step
-  std::uint32_t id = 0;
-  size_t slot = 0;  // index in PhysicsImpl::colliders
-  Role role = Role::None;
+  // What every step reads comes first, in one cache line.
+  const Transform* tr = nullptr;  // c's
+  unsigned long long seen = ~0ull;
   BodyRec* owner = nullptr;  // as placed
+  size_t slot = 0;           // index in PhysicsImpl::colliders
+  bool shapeDirty = true;
+  bool roleDirty = true;
+  bool onOwnerObject = false;  // a member or follower on its body's own object
+  Role role = Role::None;
+  Collider* c = nullptr;
+  std::uint32_t id = 0;
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> obj;  // Static (a btRigidBody) or Follower
   ObjInfo info;
   btTransform rel = btTransform::getIdentity();  // pose relative to the owner body
   Vec3 scale{1, 1, 1};
   Vec3 center{0, 0, 0};  // of the built shape, local
-  unsigned long long seen = ~0ull;
-  bool shapeDirty = true;
-  bool roleDirty = true;
   bool isPlane = false;
-  bool onOwnerObject = false;  // a member or follower on its body's own object
   bool planeWarned = false;
   int reported = 0;  // pairs with a delivered enter and no exit yet
 };
@@ -158,6 +159,7 @@ struct PhysicsImpl {
   btTransform bodyPose(const BodyRec& b) const;
   void syncFollowers(BodyRec& b);
   void syncCollider(ColliderRec& r);
+  void syncBody(BodyRec& b, float dt);
   void rebuildWatchList();
   void wakeForMovedPart(BodyRec& b);
   void forceExits(ColliderRec& r);
@@ -209,7 +211,12 @@ struct PhysicsImpl {
   // moved; the list is remade when colliders are placed or removed.
   std::vector<ColliderRec*> watched;
   std::vector<ColliderRec*> lookAt;
+  std::vector<ColliderRec*> visit;
   bool watchStale = true;
+  std::vector<BodyRec*> followed;  // bodies with followers
+  std::vector<BodyRec*> bodiesToSync;
+  bool bodiesStale = true;  // some body still has something to do
+  float syncedDt = -1;
   Vec3 gravity{0, -9.8f, 0};
   long long steps = 0;
   float lastDt = 0.02f;
