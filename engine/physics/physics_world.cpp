@@ -816,6 +816,10 @@ void PhysicsImpl::syncCollider(ColliderRec& r) {
 void PhysicsImpl::rebuildWatchList() {
   watchStale = false;
   watched.clear();
+  // The step's lists stay within these sizes; no step grows them.
+  visit.reserve(colliders.size());
+  lookAt.reserve(colliders.size());
+  bodiesToSync.reserve(2 * bodies.size() + colliders.size());
   for (auto& r : colliders)
     if (!r->onOwnerObject || r->shapeDirty || r->roleDirty) watched.push_back(r.get());
   followed.clear();
