@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #if defined(__SSE2__)
 #include <xmmintrin.h>
 #endif
@@ -350,6 +351,7 @@ void PhysicsImpl::addCollider(Collider* c) {
   unloading = nullptr;  // a new scene is being built
   auto r = std::make_unique<ColliderRec>();
   r->c = c;
+  r->tr = &c->transform();
   r->id = c->creationId();
   r->slot = colliders.size();
   r->info.world = this;
@@ -375,6 +377,7 @@ void PhysicsImpl::removeCollider(Collider* c) {
     colliders[slot]->slot = slot;
   }
   colliders.pop_back();
+  watchStale = true;
 }
 
 void PhysicsImpl::colliderChanged(Collider* c, bool roleChanged) {
@@ -395,6 +398,7 @@ BodyRec* PhysicsImpl::addBody(Rigidbody* rb) {
     auto owned = std::make_unique<BodyRec>();
     b = owned.get();
     b->rb = rb;
+    b->tr = &rb->transform();
     b->info.world = this;
     b->info.kind = ObjInfo::kBody;
     b->info.body = b;
@@ -478,12 +482,12 @@ BodyRec* PhysicsImpl::resolveOwner(const Collider* c) const {
 }
 
 btTransform PhysicsImpl::colliderWorldPose(const ColliderRec& r) const {
-  const Transform& t = r.c->transform();
+  const Transform& t = *r.tr;
   return makePose(t.transformPoint(r.center), t.rotation());
 }
 
 btTransform PhysicsImpl::bodyPose(const BodyRec& b) const {
-  const Transform& t = b.rb->transform();
+  const Transform& t = *b.tr;
   return makePose(t.position(), t.rotation());
 }
 
@@ -553,6 +557,7 @@ void PhysicsImpl::placeCollider(ColliderRec& r) {
   r.info.collider = &r;
   r.info.body = r.owner;
   r.onOwnerObject = r.owner && &r.owner->rb->gameObject() == &r.c->gameObject();
+  watchStale = true;
   const PhysicsMaterial& mat = r.c->material();
   switch (want) {
     case Role::None: break;
@@ -619,6 +624,7 @@ void PhysicsImpl::unplaceCollider(ColliderRec& r) {
   r.role = Role::None;
   r.owner = nullptr;
   r.onOwnerObject = false;
+  watchStale = true;
 }
 
 void PhysicsImpl::addBodyToWorld(BodyRec& b) {
@@ -748,120 +754,213 @@ void PhysicsImpl::syncFollowers(BodyRec& b) {
 
 // ---- the step -----------------------------------------------------------------
 
+void PhysicsImpl::syncCollider(ColliderRec& r) {
+  if (r.onOwnerObject && r.seen != ~0ull && !r.shapeDirty && !r.roleDirty) return;
+  const unsigned long long v = r.tr->poseVersion();
+  if (v == r.seen && !r.shapeDirty && !r.roleDirty) return;
+  r.seen = v;
+  const Vec3 sc = glm::abs(r.tr->lossyScale());
+  if (sc != r.scale) {
+    r.scale = sc;
+    r.shapeDirty = true;
+  }
+  BodyRec* owner = resolveOwner(r.c);
+  const bool samePlace = !r.roleDirty && !r.shapeDirty && r.role != Role::None && owner == r.owner &&
+                         r.info.trigger == r.c->isTrigger();
+  if (!samePlace) {
+    unplaceCollider(r);
+    if (r.shapeDirty || !r.shape) buildShape(r);
+    r.roleDirty = false;
+    placeCollider(r);
+    return;
+  }
+  switch (r.role) {
+    case Role::Static: {
+      btCollisionObject* o = r.obj.get();
+      o->setWorldTransform(colliderWorldPose(r));
+      world.updateSingleAabb(o);
+      if (o->getActivationState() != ACTIVE_TAG) {
+        o->setActivationState(ACTIVE_TAG);
+        wokenStatics.push_back(o);
+      }
+      break;
+    }
+    case Role::Member: {
+      const btTransform rel = bodyPose(*r.owner).inverse() * colliderWorldPose(r);
+      if (nearlySame(rel, r.rel)) break;
+      r.rel = rel;
+      BodyRec& b = *r.owner;
+      wakeForMovedPart(b);
+      if (b.shapeDirty) break;
+      if (b.usesCompound) {
+        const auto it = std::find(b.solids.begin(), b.solids.end(), &r);
+        b.compound->updateChildTransform(int(it - b.solids.begin()), rel, true);
+        if (b.inWorld) world.updateSingleAabb(b.body.get());
+      } else {
+        b.shapeDirty = true;
+      }
+      break;
+    }
+    case Role::Follower: {
+      const btTransform rel = bodyPose(*r.owner).inverse() * colliderWorldPose(r);
+      if (!nearlySame(rel, r.rel)) wakeForMovedPart(*r.owner);
+      r.rel = rel;
+      break;
+    }
+    case Role::None: break;
+  }
+}
+
+// Every collider the step must look at even when nothing was changed: those
+// not riding on their body's own object, and any still waiting to be placed.
+void PhysicsImpl::rebuildWatchList() {
+  watchStale = false;
+  watched.clear();
+  // The step's lists stay within these sizes; no step grows them.
+  visit.reserve(colliders.size());
+  lookAt.reserve(colliders.size());
+  bodiesToSync.reserve(2 * bodies.size() + colliders.size());
+  for (auto& r : colliders)
+    if (!r->onOwnerObject || r->shapeDirty || r->roleDirty) watched.push_back(r.get());
+  followed.clear();
+  for (BodyRec* b : bodies) {
+    if (!b->triggers.empty()) followed.push_back(b);
+    b->partsOffObject = false;
+    for (ColliderRec* r : b->solids) b->partsOffObject = b->partsOffObject || !r->onOwnerObject;
+    for (ColliderRec* r : b->triggers) b->partsOffObject = b->partsOffObject || !r->onOwnerObject;
+  }
+}
+
+void PhysicsImpl::syncBody(BodyRec& b, float dt) {
+  if (b.rebuildDirty) {
+    b.rebuildDirty = false;
+    removeBodyFromWorld(b);
+    b.dynamic = !b.rb->isKinematic();
+    b.propsDirty = true;
+  }
+  if (b.shapeDirty) rebuildBodyShape(b);
+  if (!b.inWorld) addBodyToWorld(b);
+  if (b.propsDirty || b.dampingDt != dt) applyBodyProps(b, dt);
+  const unsigned long long v = b.version;
+  if (v != b.seen) {
+    const btTransform pose = bodyPose(b);
+    btRigidBody& body = *b.body;
+    // A kinematic body moved a short way carries the speed of the move into
+    // its contacts; a long jump is a teleport.
+    const bool teleport =
+        b.dynamic || b.seen == ~0ull || (pose.getOrigin() - body.getWorldTransform().getOrigin()).length2() > 1.0f;
+    body.setWorldTransform(pose);
+    if (teleport) body.setInterpolationWorldTransform(pose);
+    if (b.dynamic) body.activate(true);
+    world.updateSingleAabb(&body);
+    b.seen = v;
+  }
+  if (!b.triggers.empty()) syncFollowers(b);
+  bodiesStale = bodiesStale || b.rebuildDirty || b.shapeDirty || b.propsDirty || !b.inWorld;
+}
+
 void PhysicsImpl::sync(float dt) {
+  bool everyCollider = watchStale;
   if (structureDirty) {
     structureDirty = false;
+    everyCollider = true;
     for (auto& r : colliders) r->seen = ~0ull;
   }
   // A collider on its body's own object moves exactly when the body does.
-  for (BodyRec* b : bodies) {
-    b->version = b->rb->transform().poseVersion();  // sync moves no transform: read once
+  lookAt.clear();
+  bodiesToSync.clear();
+  const size_t n = bodies.size();
+  for (size_t i = 0; i < n; ++i) {
+    // The records and transforms lie all over memory: ask for them early.
+    if (i + 8 < n) __builtin_prefetch(bodies[i + 8]);
+    if (i + 4 < n) __builtin_prefetch(bodies[i + 4]->tr);
+    BodyRec* b = bodies[i];
+    b->version = b->tr->poseVersion();  // sync moves no transform: read once
     if (b->version == b->seen) continue;
+    bodiesToSync.push_back(b);
     for (ColliderRec* r : b->solids)
-      if (r->onOwnerObject) r->seen = ~0ull;
+      if (r->onOwnerObject) {
+        r->seen = ~0ull;
+        lookAt.push_back(r);
+      }
     for (ColliderRec* r : b->triggers)
-      if (r->onOwnerObject) r->seen = ~0ull;
+      if (r->onOwnerObject) {
+        r->seen = ~0ull;
+        lookAt.push_back(r);
+      }
   }
-  // Colliders: new ones, moved ones, re-parented ones.
-  for (auto& rp : colliders) {
-    ColliderRec& r = *rp;
-    if (r.onOwnerObject && r.seen != ~0ull && !r.shapeDirty && !r.roleDirty) continue;
-    const unsigned long long v = r.c->transform().poseVersion();
-    if (v == r.seen && !r.shapeDirty && !r.roleDirty) continue;
-    r.seen = v;
-    const Vec3 sc = glm::abs(r.c->transform().lossyScale());
-    if (sc != r.scale) {
-      r.scale = sc;
-      r.shapeDirty = true;
+  // Colliders: new ones, moved ones, re-parented ones, in their own order.
+  if (everyCollider) {
+    for (size_t i = 0; i < colliders.size(); ++i) syncCollider(*colliders[i]);
+  } else {
+    const std::vector<ColliderRec*>* list = &watched;
+    if (!lookAt.empty()) {
+      // Both lists in slot order, merged; the few the game moved are sorted.
+      const auto bySlot = [](const ColliderRec* a, const ColliderRec* b) { return a->slot < b->slot; };
+      std::sort(lookAt.begin(), lookAt.end(), bySlot);
+      visit.clear();
+      std::merge(lookAt.begin(), lookAt.end(), watched.begin(), watched.end(), std::back_inserter(visit), bySlot);
+      visit.erase(std::unique(visit.begin(), visit.end()), visit.end());
+      list = &visit;
     }
-    BodyRec* owner = resolveOwner(r.c);
-    const bool samePlace = !r.roleDirty && !r.shapeDirty && r.role != Role::None && owner == r.owner &&
-                           r.info.trigger == r.c->isTrigger();
-    if (!samePlace) {
-      unplaceCollider(r);
-      if (r.shapeDirty || !r.shape) buildShape(r);
-      r.roleDirty = false;
-      placeCollider(r);
-      continue;
-    }
-    switch (r.role) {
-      case Role::Static: {
-        btCollisionObject* o = r.obj.get();
-        o->setWorldTransform(colliderWorldPose(r));
-        world.updateSingleAabb(o);
-        if (o->getActivationState() != ACTIVE_TAG) {
-          o->setActivationState(ACTIVE_TAG);
-          wokenStatics.push_back(o);
-        }
-        break;
-      }
-      case Role::Member: {
-        const btTransform rel = bodyPose(*r.owner).inverse() * colliderWorldPose(r);
-        if (nearlySame(rel, r.rel)) break;
-        r.rel = rel;
-        BodyRec& b = *r.owner;
-        wakeForMovedPart(b);
-        if (b.shapeDirty) break;
-        if (b.usesCompound) {
-          const auto it = std::find(b.solids.begin(), b.solids.end(), &r);
-          b.compound->updateChildTransform(int(it - b.solids.begin()), rel, true);
-          if (b.inWorld) world.updateSingleAabb(b.body.get());
-        } else {
-          b.shapeDirty = true;
-        }
-        break;
-      }
-      case Role::Follower: {
-        const btTransform rel = bodyPose(*r.owner).inverse() * colliderWorldPose(r);
-        if (!nearlySame(rel, r.rel)) wakeForMovedPart(*r.owner);
-        r.rel = rel;
-        break;
-      }
-      case Role::None: break;
+    const std::vector<ColliderRec*>& v = *list;
+    for (size_t i = 0; i < v.size(); ++i) {
+      if (i + 8 < v.size()) __builtin_prefetch(v[i + 8]);
+      if (i + 4 < v.size()) __builtin_prefetch(v[i + 4]->tr);
+      ColliderRec* r = v[i];
+      syncCollider(*r);
+      if (r->owner) bodiesToSync.push_back(r->owner);  // a part moved on its body
     }
   }
-  // Bodies: kinematic switches, shapes, properties, moved transforms.
-  for (BodyRec* bp : bodies) {
-    BodyRec& b = *bp;
-    if (b.rebuildDirty) {
-      b.rebuildDirty = false;
-      removeBodyFromWorld(b);
-      b.dynamic = !b.rb->isKinematic();
-      b.propsDirty = true;
-    }
-    if (b.shapeDirty) rebuildBodyShape(b);
-    if (!b.inWorld) addBodyToWorld(b);
-    if (b.propsDirty || b.dampingDt != dt) applyBodyProps(b, dt);
-    const unsigned long long v = b.version;
-    if (v != b.seen) {
-      const btTransform pose = bodyPose(b);
-      btRigidBody& body = *b.body;
-      // A kinematic body moved a short way carries the speed of the move into
-      // its contacts; a long jump is a teleport.
-      const bool teleport =
-          b.dynamic || b.seen == ~0ull || (pose.getOrigin() - body.getWorldTransform().getOrigin()).length2() > 1.0f;
-      body.setWorldTransform(pose);
-      if (teleport) body.setInterpolationWorldTransform(pose);
-      if (b.dynamic) body.activate(true);
-      world.updateSingleAabb(&body);
-      b.seen = v;
-    }
-    if (!b.triggers.empty()) syncFollowers(b);
+  // Bodies: kinematic switches, shapes, properties, moved transforms. Without
+  // a change of structure or step length, only bodies moved, carrying
+  // followers or with a part looked at can have anything to do.
+  const bool everyBody = everyCollider || watchStale || bodiesStale || dt != syncedDt;
+  if (watchStale) rebuildWatchList();
+  syncedDt = dt;
+  bodiesStale = false;
+  if (everyBody) {
+    for (BodyRec* b : bodies) syncBody(*b, dt);
+  } else {
+    bodiesToSync.insert(bodiesToSync.end(), followed.begin(), followed.end());
+    std::sort(bodiesToSync.begin(), bodiesToSync.end(), [](const BodyRec* a, const BodyRec* b) { return a->slot < b->slot; });
+    bodiesToSync.erase(std::unique(bodiesToSync.begin(), bodiesToSync.end()), bodiesToSync.end());
+    for (BodyRec* b : bodiesToSync) syncBody(*b, dt);
   }
   retiredShapes.clear();
 }
 
+namespace {
+// Bullet keeps a body's activation state in a protected field; its address
+// lets the write-back ask for that cache line ahead.
+struct ActivationField : btCollisionObject {
+  static const int* of(const btCollisionObject& o) { return &(o.*(&ActivationField::m_activationState1)); }
+};
+}  // namespace
+
 void PhysicsImpl::writeBack() {
-  for (BodyRec* b : bodies) {
+  const size_t n = bodies.size();
+  for (size_t i = 0; i < n; ++i) {
+    // The records, bodies and transforms lie all over memory: ask for them early.
+    if (i + 8 < n) __builtin_prefetch(bodies[i + 8]);
+    if (i + 4 < n) {
+      const BodyRec& ahead = *bodies[i + 4];
+      __builtin_prefetch(ActivationField::of(*ahead.body));
+      __builtin_prefetch(&ahead.body->getWorldTransform().getOrigin());
+      __builtin_prefetch(ahead.tr);
+    }
+    BodyRec* b = bodies[i];
     if (!b->dynamic || !b->inWorld || !b->body->isActive()) continue;
     const btTransform& t = b->body->getWorldTransform();
-    Transform& tr = b->rb->transform();
-    tr.setPositionAndRotation(fromBt(t.getOrigin()), fromBt(t.getRotation()));
-    const unsigned long long v = tr.poseVersion();
-    b->seen = v;
-    // Colliders on the body's own object share its transform and its version.
-    for (ColliderRec* r : b->solids) r->seen = r->onOwnerObject ? v : r->c->transform().poseVersion();
-    for (ColliderRec* r : b->triggers) r->seen = r->onOwnerObject ? v : r->c->transform().poseVersion();
+    b->tr->setPositionAndRotation(fromBt(t.getOrigin()), fromBt(t.getRotation()));
+    b->seen = b->tr->poseVersion();
+    // Colliders on the body's own object are looked at only when the game
+    // moves the body; the others see their new version as their own.
+    if (!b->partsOffObject) continue;
+    for (ColliderRec* r : b->solids)
+      if (!r->onOwnerObject) r->seen = r->tr->poseVersion();
+    for (ColliderRec* r : b->triggers)
+      if (!r->onOwnerObject) r->seen = r->tr->poseVersion();
   }
 }
 

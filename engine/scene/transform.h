@@ -79,13 +79,15 @@ class Transform {
   void detachChild(Transform* c);
   void touch();
 
+  // The version and the pose, read and written for every moving body each
+  // step, sit together at the front.
   GameObject* owner_;
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
+  unsigned long long version_ = 0;
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
-  unsigned long long version_ = 0;
+  std::vector<Transform*> children_;
   // localToWorldMatrix at poseVersion worldVersion_ (none yet: ~0).
   mutable Mat4 world_{1};
   mutable unsigned long long worldVersion_ = ~0ull;

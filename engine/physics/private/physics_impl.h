@@ -38,46 +38,51 @@ struct ObjInfo {
 enum class Role : std::uint8_t { None, Static, Member, Follower };
 
 struct ColliderRec {
+  // What every step reads comes first, in one cache line.
+  const Transform* tr = nullptr;  // c's
+  unsigned long long seen = ~0ull;
+  BodyRec* owner = nullptr;  // as placed
+  size_t slot = 0;           // index in PhysicsImpl::colliders
+  bool shapeDirty = true;
+  bool roleDirty = true;
+  bool onOwnerObject = false;  // a member or follower on its body's own object
+  Role role = Role::None;
   Collider* c = nullptr;
   std::uint32_t id = 0;
-  size_t slot = 0;  // index in PhysicsImpl::colliders
-  Role role = Role::None;
-  BodyRec* owner = nullptr;  // as placed
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> obj;  // Static (a btRigidBody) or Follower
   ObjInfo info;
   btTransform rel = btTransform::getIdentity();  // pose relative to the owner body
   Vec3 scale{1, 1, 1};
   Vec3 center{0, 0, 0};  // of the built shape, local
-  unsigned long long seen = ~0ull;
-  bool shapeDirty = true;
-  bool roleDirty = true;
   bool isPlane = false;
-  bool onOwnerObject = false;  // a member or follower on its body's own object
   bool planeWarned = false;
   int reported = 0;  // pairs with a delivered enter and no exit yet
 };
 
 struct BodyRec {
-  Rigidbody* rb = nullptr;
-  size_t slot = 0;       // index in PhysicsImpl::bodies while live
-  size_t storeSlot = 0;  // index in PhysicsImpl::bodyStore
-  bool live = false;
+  // What every step reads comes first, in one cache line.
+  Transform* tr = nullptr;  // rb's
   std::unique_ptr<btRigidBody> body;
-  std::unique_ptr<btCompoundShape> compound;
-  std::unique_ptr<btEmptyShape> empty;
-  ObjInfo info;
-  std::vector<ColliderRec*> solids;    // creation order; compound child i = solids[i]
-  std::vector<ColliderRec*> triggers;  // followers
-  bool usesCompound = false;
+  unsigned long long seen = ~0ull;
+  unsigned long long version = 0;  // of its transform, read at the start of a sync
+  float dampingDt = -1;
   bool dynamic = true;
   bool inWorld = false;
   bool shapeDirty = true;    // members changed
   bool rebuildDirty = true;  // kinematic flag changed: re-add
   bool propsDirty = true;    // mass, constraints, drag, gravity, material
-  float dampingDt = -1;
-  unsigned long long seen = ~0ull;
-  unsigned long long version = 0;  // of its transform, read at the start of a sync
+  bool partsOffObject = false;  // some member or follower sits on another object
+  std::vector<ColliderRec*> triggers;  // followers
+  Rigidbody* rb = nullptr;
+  size_t slot = 0;       // index in PhysicsImpl::bodies while live
+  size_t storeSlot = 0;  // index in PhysicsImpl::bodyStore
+  bool live = false;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btEmptyShape> empty;
+  ObjInfo info;
+  std::vector<ColliderRec*> solids;  // creation order; compound child i = solids[i]
+  bool usesCompound = false;
 };
 
 struct PairState {
@@ -153,6 +158,9 @@ struct PhysicsImpl {
   btTransform colliderWorldPose(const ColliderRec& r) const;
   btTransform bodyPose(const BodyRec& b) const;
   void syncFollowers(BodyRec& b);
+  void syncCollider(ColliderRec& r);
+  void syncBody(BodyRec& b, float dt);
+  void rebuildWatchList();
   void wakeForMovedPart(BodyRec& b);
   void forceExits(ColliderRec& r);
   void touch(std::uint64_t key, PairState& s);
@@ -198,6 +206,17 @@ struct PhysicsImpl {
   bool delivering = false;
   const Scene* unloading = nullptr;  // its objects receive nothing until the next frame
   bool structureDirty = true;
+  // A step looks only at the colliders that can have moved by themselves
+  // (those not on their body's own object) and at those whose body the game
+  // moved; the list is remade when colliders are placed or removed.
+  std::vector<ColliderRec*> watched;
+  std::vector<ColliderRec*> lookAt;
+  std::vector<ColliderRec*> visit;
+  bool watchStale = true;
+  std::vector<BodyRec*> followed;  // bodies with followers
+  std::vector<BodyRec*> bodiesToSync;
+  bool bodiesStale = true;  // some body still has something to do
+  float syncedDt = -1;
   Vec3 gravity{0, -9.8f, 0};
   long long steps = 0;
   float lastDt = 0.02f;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/render/mesh.h"
@@ -149,6 +150,31 @@ TEST_F(PhysicsBodies, SettingTheTransformTeleportsADynamicBody) {
   steps(1);
   EXPECT_NEAR(b->transform().position().x, 10.0f, 1e-4f);
   EXPECT_NEAR(b->transform().position().y, 20.0f, 0.1f);
+}
+
+// Once nothing is being added or changed, a static ledge the game slides
+// away (itself, or the object it hangs from) leaves the crate on it, still
+// awake, to fall.
+TEST_F(PhysicsBodies, ALedgeMovedAwayAfterQuietStepsDropsWhatRestsOnIt) {
+  ground();
+  struct Setup {
+    GameObject* rack;
+    GameObject* ledge;
+    GameObject* crate;
+  };
+  std::vector<Setup> setups;
+  for (const float x : {-6.0f, 6.0f}) {
+    GameObject* rack = GameObject::create("Rack");
+    rack->transform().setPosition({x, 0, 0});
+    GameObject* ledge = box("Ledge", {x, 2, 0}, BodyKind::Static, false, {2, 0.2f, 2}, &rack->transform());
+    setups.push_back({rack, ledge, box("Crate", {x, 2.6f, 0}, BodyKind::Dynamic)});
+  }
+  steps(30);
+  for (const Setup& s : setups) ASSERT_NEAR(s.crate->transform().position().y, 2.6f, 0.05f);
+  setups[0].ledge->transform().translate({0, 0, 5});
+  setups[1].rack->transform().translate({0, 0, 5});
+  steps(100);
+  for (const Setup& s : setups) EXPECT_NEAR(s.crate->transform().position().y, 0.5f, 0.05f) << s.crate->transform().position().x;
 }
 
 TEST_F(PhysicsBodies, DragSlowsAsOneOverOnePlusDtTimesDrag) {
