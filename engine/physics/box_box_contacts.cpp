@@ -324,6 +324,21 @@ constexpr int kBulletPointFlags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK
                                   btCollisionObject::CF_HAS_CONTACT_STIFFNESS_DAMPING |
                                   btCollisionObject::CF_HAS_FRICTION_ANCHOR;
 
+// Boxes that have moved less than a millimetre (and a thousandth in each
+// axis of their turn) against each other since their points were found keep
+// those points, refreshed to the new poses: the boxes of a resting stack
+// shift by less than that every step, and finding a pair's points again costs
+// several times the refresh.
+constexpr btScalar kReuseMove = 1e-3f;
+
+bool movedLittle(const btTransform& now, const btTransform& then) {
+  constexpr btScalar e2 = kReuseMove * kReuseMove;
+  if ((now.getOrigin() - then.getOrigin()).length2() >= e2) return false;
+  for (int r = 0; r < 3; ++r)
+    if ((now.getBasis()[r] - then.getBasis()[r]).length2() >= e2) return false;
+  return true;
+}
+
 }  // namespace
 
 // The same manifold Bullet's addContactPoint gives, point by point, with the
@@ -371,11 +386,6 @@ void BoxBoxAlgorithm::processCollision(const btCollisionObjectWrapper* a, const 
                                        const btDispatcherInfo&, btManifoldResult* out) {
   if (!manifold_) return;
   out->setPersistentManifold(manifold_);
-  BoxContact points[4];
-  const int n = boxBoxContacts(static_cast<const btBoxShape*>(a->getCollisionShape())->getHalfExtentsWithMargin(),
-                               a->getWorldTransform(),
-                               static_cast<const btBoxShape*>(b->getCollisionShape())->getHalfExtentsWithMargin(),
-                               b->getWorldTransform(), points);
   const btCollisionObject* oa = a->getCollisionObject();
   const btCollisionObject* ob = b->getCollisionObject();
   // Top-level boxes in the manifold's own order; parts of compounds, shared
@@ -383,13 +393,30 @@ void BoxBoxAlgorithm::processCollision(const btCollisionObjectWrapper* a, const 
   const bool plain = own_ && manifold_->getBody0() == oa && &a->getWorldTransform() == &oa->getWorldTransform() &&
                      &b->getWorldTransform() == &ob->getWorldTransform() &&
                      !((oa->getCollisionFlags() | ob->getCollisionFlags()) & kBulletPointFlags);
+  const btTransform& ta = a->getWorldTransform();
+  const btTransform& tb = b->getWorldTransform();
+  btTransform rel;
+  if (plain) {
+    rel = ta.inverseTimes(tb);
+    if (found_ && manifold_->getNumContacts() == foundPoints_ && movedLittle(rel, foundAt_)) {
+      manifold_->refreshContactPoints(ta, tb);
+      return;
+    }
+  }
+  BoxContact points[4];
+  const int n = boxBoxContacts(static_cast<const btBoxShape*>(a->getCollisionShape())->getHalfExtentsWithMargin(), ta,
+                               static_cast<const btBoxShape*>(b->getCollisionShape())->getHalfExtentsWithMargin(), tb,
+                               points);
   if (!plain) {
     for (int i = 0; i < n; ++i) out->addContactPoint(points[i].normalOnB, points[i].pointOnB, points[i].depth);
     if (own_) out->refreshContactPoints();
     return;
   }
   if (n > 0) addPoints(oa, ob, points, n, *out);
-  manifold_->refreshContactPoints(oa->getWorldTransform(), ob->getWorldTransform());
+  manifold_->refreshContactPoints(ta, tb);
+  found_ = true;
+  foundPoints_ = manifold_->getNumContacts();
+  foundAt_ = rel;
 }
 
 }  // namespace yw

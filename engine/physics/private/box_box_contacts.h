@@ -44,6 +44,11 @@ class BoxBoxAlgorithm : public btActivatingCollisionAlgorithm {
 
   btPersistentManifold* manifold_ = nullptr;
   bool own_ = false;
+  // Where b stood in a's frame when the points were last found, and how many
+  // the manifold kept then.
+  bool found_ = false;
+  int foundPoints_ = 0;
+  btTransform foundAt_;
 };
 
 }  // namespace yw

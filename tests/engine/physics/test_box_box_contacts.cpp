@@ -141,5 +141,34 @@ TEST(BoxBoxContacts, PointsMatchBulletsInsertion) {
   gContactEndedCallback = savedEnded;
 }
 
+// A box creeping and turning over the block by less than a millimetre a
+// step keeps its points (refreshed), yet never drifts from the points found
+// afresh by more than about that: they are sought again once the moves add up.
+TEST(BoxBoxContacts, ACreepingBoxKeepsItsPointsNearThoseFoundAfresh) {
+  BoxPair ours(false), bullet(true);
+  btVector3 at(-0.1f, 0.54f, 0);
+  float turn = 0;
+  for (int n = 0; n < 150; ++n) {
+    at += btVector3(0.0003f, 0, 0.0002f);
+    turn += 0.0004f;
+    btQuaternion q;
+    q.setEulerZYX(0, turn, 0);
+    const btTransform pose(q, at);
+    ours.step(pose, n);
+    bullet.step(pose, n);
+    btPersistentManifold* a = ours.manifold();
+    btPersistentManifold* b = bullet.manifold();
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(a->getNumContacts(), b->getNumContacts()) << "step " << n;
+    ASSERT_GT(a->getNumContacts(), 0);
+    for (int i = 0; i < a->getNumContacts(); ++i) {
+      const btManifoldPoint& p = a->getContactPoint(i);
+      const btManifoldPoint& r = b->getContactPoint(i);
+      ASSERT_LT((p.m_positionWorldOnB - r.m_positionWorldOnB).length(), 0.002f) << "step " << n << " point " << i;
+      ASSERT_NEAR(p.m_distance1, r.m_distance1, 0.002f) << "step " << n << " point " << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace yw
