@@ -1,5 +1,7 @@
 #include "engine/physics/private/contact_solver.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -112,28 +114,62 @@ btScalar splitRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c)
   return solveSplitRow<false>(a, b, c, 1.0f / c.m_jacDiagABInv);
 }
 
+// Rows [0, n) as two runs, [0, cut) and [cut, n), that move no body in
+// common, solved alternately: each body meets its rows in the same order as
+// in one run, so the results are the same, and the processor has two chains
+// of work to overlap instead of one row waiting on the last.
+template <class Row>
+__attribute__((always_inline)) inline void solveInTwo(int n, int cut, Row&& row) {
+  int i = 0, j = cut;
+  if (cut > 0)
+    while (i < cut && j < n) {
+      row(i++);
+      row(j++);
+    }
+  for (; i < cut; ++i) row(i);
+  for (; j < n; ++j) row(j);
+}
+
 // One pass over every contact row, then every friction row bounded by its
-// contact's impulse, in the rows' own order.
+// contact's impulse, each body's rows in their own order.
 template <bool kUnit>
-btScalar contactPass(btSolverBody* bodies, const btSolverConstraint* contactRows, int contacts,
-                     btSolverConstraint* frictionRows, int frictions, const float* inverse) {
+btScalar contactPass(btSolverBody* bodies, const btSolverConstraint* contactRows, int contacts, int contactCut,
+                     btSolverConstraint* frictionRows, int frictions, int frictionCut, const float* inverse) {
   btScalar residual = 0;
-  for (int j = 0; j < contacts; ++j) {
+  solveInTwo(contacts, contactCut, [&](int j) {
     const btSolverConstraint& c = contactRows[j];
     const btScalar r = solveRow<false, kUnit>(bodies[c.m_solverBodyIdA], bodies[c.m_solverBodyIdB], c, inverse[j]);
     residual = btMax(residual, r * r);
-  }
+  });
   inverse += contacts;
-  for (int j = 0; j < frictions; ++j) {
+  solveInTwo(frictions, frictionCut, [&](int j) {
     btSolverConstraint& f = frictionRows[j];
     const btScalar normal = contactRows[f.m_frictionIndex].m_appliedImpulse;
-    if (normal <= 0) continue;
+    if (normal <= 0) return;
     f.m_lowerLimit = -(f.m_friction * normal);
     f.m_upperLimit = f.m_friction * normal;
     const btScalar r = solveRow<true, kUnit>(bodies[f.m_solverBodyIdA], bodies[f.m_solverBodyIdB], f, inverse[j]);
     residual = btMax(residual, r * r);
-  }
+  });
   return residual;
+}
+
+// Where rows [0, n) can be cut into two runs that move no body in common,
+// nearest the middle; 0 where they cannot. A body without an original body
+// (the one standing for everything fixed) is never moved by a row.
+int independentCut(const btSolverConstraint* rows, int n, const btSolverBody* bodies, std::vector<int>& lastRow) {
+  for (int j = 0; j < n; ++j) {
+    lastRow[size_t(rows[j].m_solverBodyIdA)] = j;
+    lastRow[size_t(rows[j].m_solverBodyIdB)] = j;
+  }
+  int reach = -1, best = 0, bestOff = n;
+  for (int j = 0; j + 1 < n; ++j) {
+    for (const int id : {rows[j].m_solverBodyIdA, rows[j].m_solverBodyIdB})
+      if (bodies[id].m_originalBody) reach = std::max(reach, lastRow[size_t(id)]);
+    const int off = std::abs(2 * (j + 1) - n);
+    if (reach <= j && off < bestOff) best = j + 1, bestOff = off;
+  }
+  return best;
 }
 
 template <bool kUnit>
@@ -161,7 +197,8 @@ void preTouch(btAlignedObjectArray<T>& pool, int size) {
 }
 }  // namespace
 
-ContactSolver::ContactSolver() {
+ContactSolver::ContactSolver(bool interleave) {
+  interleave_ = interleave;
   // The pools grow as a heap first lands, copying every row so far into
   // fresh memory in the middle of the busiest step; they start at a size a
   // busy level fills, already touched.
@@ -172,6 +209,7 @@ ContactSolver::ContactSolver() {
   preTouch(m_tmpSolverBodyPool, 1024);
   inverseJacobians_.reserve(8192);
   pushingRows_.reserve(4096);
+  lastRow_.reserve(1024);
 }
 
 btScalar ContactSolver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
@@ -191,8 +229,10 @@ btScalar ContactSolver::solveSingleIteration(int iteration, btCollisionObject** 
     const int frictions = m_tmpSolverContactFrictionConstraintPool.size();
     btSolverConstraint* frictionRows = frictions ? &m_tmpSolverContactFrictionConstraintPool[0] : nullptr;
     const float* inverse = inverseJacobians_.data();
-    return unitFactors_ ? contactPass<true>(solverBodies, contactRows, contacts, frictionRows, frictions, inverse)
-                        : contactPass<false>(solverBodies, contactRows, contacts, frictionRows, frictions, inverse);
+    return unitFactors_ ? contactPass<true>(solverBodies, contactRows, contacts, contactCut_, frictionRows, frictions,
+                                            frictionCut_, inverse)
+                        : contactPass<false>(solverBodies, contactRows, contacts, contactCut_, frictionRows, frictions,
+                                             frictionCut_, inverse);
   }
 #endif
   return btSequentialImpulseConstraintSolver::solveSingleIteration(iteration, bodies, numBodies, manifolds,
@@ -256,6 +296,14 @@ btScalar ContactSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies,
   const btVector3 one(1, 1, 1);
   for (int j = 0; j < m_tmpSolverBodyPool.size() && unitFactors_; ++j)
     unitFactors_ = m_tmpSolverBodyPool[j].m_linearFactor == one && m_tmpSolverBodyPool[j].m_angularFactor == one;
+  contactCut_ = frictionCut_ = 0;
+  if (interleave_ && ownPasses_ && m_tmpSolverBodyPool.size() > 0) {
+    lastRow_.resize(size_t(m_tmpSolverBodyPool.size()));
+    contactCut_ = independentCut(contacts ? &m_tmpSolverContactConstraintPool[0] : nullptr, contacts,
+                                 &m_tmpSolverBodyPool[0], lastRow_);
+    frictionCut_ = independentCut(frictions ? &m_tmpSolverContactFrictionConstraintPool[0] : nullptr, frictions,
+                                  &m_tmpSolverBodyPool[0], lastRow_);
+  }
 #endif
   return r;
 }

@@ -10,7 +10,9 @@ namespace yw {
 
 class ContactSolver : public btSequentialImpulseConstraintSolver {
  public:
-  ContactSolver();
+  // `interleave`: solve rows of bodies that share nothing side by side (the
+  // same results; off only to check that).
+  explicit ContactSolver(bool interleave = true);
 
  protected:
   // Bullet picks its row functions again while setting up each solve.
@@ -38,8 +40,12 @@ class ContactSolver : public btSequentialImpulseConstraintSolver {
   void convertPlainContact(btPersistentManifold& m, const btContactSolverInfo& info);
   std::vector<float> inverseJacobians_;  // contact rows, then friction rows
   std::vector<int> pushingRows_;         // contact rows the split impulse pushes apart
-  bool ownPasses_ = false;               // contacts and friction only, in Bullet's order
+  bool ownPasses_ = false;               // contacts and friction only, each body's rows in Bullet's order
   bool unitFactors_ = false;             // no body of the solve has an axis locked
+  int contactCut_ = 0;                   // where the rows split into two runs sharing no moving body
+  int frictionCut_ = 0;
+  std::vector<int> lastRow_;             // per solver body, scratch
+  bool interleave_ = true;
 #endif
 };
 

@@ -153,4 +153,28 @@ TEST(DynamicsWorldExactness, StepsLikeBulletsOwnWorldToTheBit) {
   }
 }
 
+// Rows of bodies that share nothing are solved side by side; each body must
+// still meet its rows in Bullet's order, so the results equal one run's.
+struct OneRunSolver : ContactSolver {
+  OneRunSolver() : ContactSolver(false) {}
+};
+
+TEST(DynamicsWorldExactness, RowsSolvedSideBySideGiveOneRunsResults) {
+  Shapes shapes;
+  Scene<DynamicsWorld, ContactSolver> sideBySide(shapes, false);
+  Scene<DynamicsWorld, OneRunSolver> oneRun(shapes, false);
+  // More columns, apart and touching, so the rows split in several places.
+  for (int c = 0; c < 3; ++c)
+    for (int i = 0; i < 3; ++i) {
+      const btVector3 at(4.0f + 1.05f * float(c), 0.5f + 1.01f * float(i), -2.0f + 0.1f * float(i));
+      sideBySide.add(shapes.cube, 1.0f, at, btQuaternion(btVector3(0, 1, 0), 0.1f * float(c + i)));
+      oneRun.add(shapes.cube, 1.0f, at, btQuaternion(btVector3(0, 1, 0), 0.1f * float(c + i)));
+    }
+  for (int n = 0; n < 150; ++n) {
+    sideBySide.step(n);
+    oneRun.step(n);
+    ASSERT_EQ(sideBySide.state(), oneRun.state()) << "step " << n;
+  }
+}
+
 }  // namespace
