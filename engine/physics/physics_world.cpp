@@ -283,6 +283,13 @@ PhysicsImpl::PhysicsImpl(PhysicsWorld* o) : owner(o) {
   // busy scene a third fewer bodies are awake. Bullet keeps this per process.
   gDeactivationTime = 1.0f;
   world.getPairCache()->setOverlapFilterCallback(&filter);
+  // The contact bookkeeping starts at a busy level's size: growing it as a
+  // heap first lands rehashes every pair in the middle of that step.
+  manifoldKeys.reserve(4096);
+  pairs.reserve(4096);
+  touchedKeys.reserve(4096);
+  scratchKeys.reserve(4096);
+  pending.reserve(1024);
   gContactStartedCallback = onManifoldStarted;
   gContactEndedCallback = onManifoldEnded;
   gContactAddedCallback = onContactAdded;
