@@ -398,7 +398,7 @@ void BoxBoxAlgorithm::processCollision(const btCollisionObjectWrapper* a, const 
   btTransform rel;
   if (plain) {
     rel = ta.inverseTimes(tb);
-    if (found_ && manifold_->getNumContacts() == foundPoints_ && movedLittle(rel, foundAt_)) {
+    if (manifold_->getNumContacts() == foundPoints_ && movedLittle(rel, foundAt_)) {
       manifold_->refreshContactPoints(ta, tb);
       return;
     }
@@ -414,7 +414,6 @@ void BoxBoxAlgorithm::processCollision(const btCollisionObjectWrapper* a, const 
   }
   if (n > 0) addPoints(oa, ob, points, n, *out);
   manifold_->refreshContactPoints(ta, tb);
-  found_ = true;
   foundPoints_ = manifold_->getNumContacts();
   foundAt_ = rel;
 }

@@ -24,14 +24,17 @@ inline float sumXyz(__m128 v) {
 
 using Velocity = btVector3 btSolverBody::*;
 
-// How fast the row's two bodies approach along it, from the velocity pair
-// the row works on (the solver's velocity change, or the penetration push).
+// How fast a row's bodies approach along it, from the given velocities.
+inline float along(const btSolverConstraint& c, __m128 linA, __m128 angA, __m128 linB, __m128 angB) {
+  return sumXyz(_mm_add_ps(_mm_add_ps(_mm_mul_ps(load(c.m_contactNormal1), linA), _mm_mul_ps(load(c.m_relpos1CrossNormal), angA)),
+                           _mm_add_ps(_mm_mul_ps(load(c.m_contactNormal2), linB), _mm_mul_ps(load(c.m_relpos2CrossNormal), angB))));
+}
+
+// The same from the velocity pair the row works on (the solver's velocity
+// change, or the penetration push).
 template <Velocity kLinear, Velocity kAngular>
 inline float approach(const btSolverBody& a, const btSolverBody& b, const btSolverConstraint& c) {
-  return sumXyz(_mm_add_ps(_mm_add_ps(_mm_mul_ps(load(c.m_contactNormal1), load(a.*kLinear)),
-                                      _mm_mul_ps(load(c.m_relpos1CrossNormal), load(a.*kAngular))),
-                           _mm_add_ps(_mm_mul_ps(load(c.m_contactNormal2), load(b.*kLinear)),
-                                      _mm_mul_ps(load(c.m_relpos2CrossNormal), load(b.*kAngular)))));
+  return along(c, load(a.*kLinear), load(a.*kAngular), load(b.*kLinear), load(b.*kAngular));
 }
 
 // kUnit: every body of the solve moves freely on all axes (factors of one,
@@ -386,20 +389,6 @@ struct Motion {
   }
 };
 
-// The warm start's push on a body's velocity change.
-inline void push(btSolverBody& b, __m128 linear, __m128 angular, float impulse) {
-  const __m128 s = _mm_set1_ps(impulse);
-  _mm_storeu_ps(b.m_deltaLinearVelocity.m_floats,
-                _mm_add_ps(load(b.m_deltaLinearVelocity), _mm_mul_ps(_mm_mul_ps(linear, s), load(b.m_linearFactor))));
-  _mm_storeu_ps(b.m_deltaAngularVelocity.m_floats,
-                _mm_add_ps(load(b.m_deltaAngularVelocity), _mm_mul_ps(angular, _mm_mul_ps(s, load(b.m_angularFactor)))));
-}
-
-// How fast a row's bodies approach along it, from the given velocities.
-inline float along(const btSolverConstraint& c, __m128 linA, __m128 angA, __m128 linB, __m128 angB) {
-  return sumXyz(_mm_add_ps(_mm_add_ps(_mm_mul_ps(load(c.m_contactNormal1), linA), _mm_mul_ps(load(c.m_relpos1CrossNormal), angA)),
-                           _mm_add_ps(_mm_mul_ps(load(c.m_contactNormal2), linB), _mm_mul_ps(load(c.m_relpos2CrossNormal), angB))));
-}
 
 inline __m128 cross(__m128 a, __m128 b) {
   const __m128 a1 = _mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 0, 2, 1)), b1 = _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 0, 2, 1));
@@ -493,7 +482,6 @@ void ContactSolver::convertPlainContact(btPersistentManifold& m, const btContact
   const Motion a(bodyA), b(bodyB);
   const __m128 originA = load(colObj0->getWorldTransform().getOrigin());
   const __m128 originB = load(colObj1->getWorldTransform().getOrigin());
-  const __m128 sign = _mm_set1_ps(-0.0f);
 
   for (int j = 0; j < m.getNumContacts(); ++j) {
     btManifoldPoint& cp = m.getContactPoint(j);
@@ -524,10 +512,9 @@ void ContactSolver::convertPlainContact(btPersistentManifold& m, const btContact
     }
     if (warm) {
       c.m_appliedImpulse = cp.m_appliedImpulse * info.m_warmstartingFactor;
-      if (rb0) push(bodyA, _mm_mul_ps(load(c.m_contactNormal1), load(bodyA.internalGetInvMass())),
-                    load(c.m_angularComponentA), c.m_appliedImpulse);
-      if (rb1) push(bodyB, _mm_mul_ps(_mm_xor_ps(load(c.m_contactNormal2), sign), load(bodyB.internalGetInvMass())),
-                    _mm_xor_ps(load(c.m_angularComponentB), sign), -btScalar(c.m_appliedImpulse));
+      // The warm start's push, as a pass applies an impulse (sign flips are exact).
+      apply<kDeltaLinear, kDeltaAngular, false>(bodyA, c.m_contactNormal1, c.m_angularComponentA, c.m_appliedImpulse);
+      apply<kDeltaLinear, kDeltaAngular, false>(bodyB, c.m_contactNormal2, c.m_angularComponentB, c.m_appliedImpulse);
     } else {
       c.m_appliedImpulse = 0;
     }

@@ -761,6 +761,15 @@ void PhysicsImpl::syncFollowers(BodyRec& b) {
 
 // ---- the step -----------------------------------------------------------------
 
+namespace {
+// A body's solid colliders, then its followers.
+template <class Fn>
+void forEachPart(BodyRec& b, Fn&& fn) {
+  for (ColliderRec* r : b.solids) fn(*r);
+  for (ColliderRec* r : b.triggers) fn(*r);
+}
+}  // namespace
+
 void PhysicsImpl::syncCollider(ColliderRec& r) {
   if (r.onOwnerObject && r.seen != ~0ull && !r.shapeDirty && !r.roleDirty) return;
   const unsigned long long v = r.tr->poseVersion();
@@ -833,8 +842,7 @@ void PhysicsImpl::rebuildWatchList() {
   for (BodyRec* b : bodies) {
     if (!b->triggers.empty()) followed.push_back(b);
     b->partsOffObject = false;
-    for (ColliderRec* r : b->solids) b->partsOffObject = b->partsOffObject || !r->onOwnerObject;
-    for (ColliderRec* r : b->triggers) b->partsOffObject = b->partsOffObject || !r->onOwnerObject;
+    forEachPart(*b, [&](const ColliderRec& r) { b->partsOffObject = b->partsOffObject || !r.onOwnerObject; });
   }
 }
 
@@ -885,16 +893,11 @@ void PhysicsImpl::sync(float dt) {
     b->version = b->tr->poseVersion();  // sync moves no transform: read once
     if (b->version == b->seen) continue;
     bodiesToSync.push_back(b);
-    for (ColliderRec* r : b->solids)
-      if (r->onOwnerObject) {
-        r->seen = ~0ull;
-        lookAt.push_back(r);
-      }
-    for (ColliderRec* r : b->triggers)
-      if (r->onOwnerObject) {
-        r->seen = ~0ull;
-        lookAt.push_back(r);
-      }
+    forEachPart(*b, [&](ColliderRec& r) {
+      if (!r.onOwnerObject) return;
+      r.seen = ~0ull;
+      lookAt.push_back(&r);
+    });
   }
   // Colliders: new ones, moved ones, re-parented ones, in their own order.
   if (everyCollider) {
@@ -910,11 +913,7 @@ void PhysicsImpl::sync(float dt) {
       visit.erase(std::unique(visit.begin(), visit.end()), visit.end());
       list = &visit;
     }
-    const std::vector<ColliderRec*>& v = *list;
-    for (size_t i = 0; i < v.size(); ++i) {
-      if (i + 8 < v.size()) __builtin_prefetch(v[i + 8]);
-      if (i + 4 < v.size()) __builtin_prefetch(v[i + 4]->tr);
-      ColliderRec* r = v[i];
+    for (ColliderRec* r : *list) {
       syncCollider(*r);
       if (r->owner) bodiesToSync.push_back(r->owner);  // a part moved on its body
     }
@@ -937,26 +936,8 @@ void PhysicsImpl::sync(float dt) {
   retiredShapes.clear();
 }
 
-namespace {
-// Bullet keeps a body's activation state in a protected field; its address
-// lets the write-back ask for that cache line ahead.
-struct ActivationField : btCollisionObject {
-  static const int* of(const btCollisionObject& o) { return &(o.*(&ActivationField::m_activationState1)); }
-};
-}  // namespace
-
 void PhysicsImpl::writeBack() {
-  const size_t n = bodies.size();
-  for (size_t i = 0; i < n; ++i) {
-    // The records, bodies and transforms lie all over memory: ask for them early.
-    if (i + 8 < n) __builtin_prefetch(bodies[i + 8]);
-    if (i + 4 < n) {
-      const BodyRec& ahead = *bodies[i + 4];
-      __builtin_prefetch(ActivationField::of(*ahead.body));
-      __builtin_prefetch(&ahead.body->getWorldTransform().getOrigin());
-      __builtin_prefetch(ahead.tr);
-    }
-    BodyRec* b = bodies[i];
+  for (BodyRec* b : bodies) {
     if (!b->dynamic || !b->inWorld || !b->body->isActive()) continue;
     const btTransform& t = b->body->getWorldTransform();
     b->tr->setPositionAndRotation(fromBt(t.getOrigin()), fromBt(t.getRotation()));
@@ -964,10 +945,9 @@ void PhysicsImpl::writeBack() {
     // Colliders on the body's own object are looked at only when the game
     // moves the body; the others see their new version as their own.
     if (!b->partsOffObject) continue;
-    for (ColliderRec* r : b->solids)
-      if (!r->onOwnerObject) r->seen = r->tr->poseVersion();
-    for (ColliderRec* r : b->triggers)
-      if (!r->onOwnerObject) r->seen = r->tr->poseVersion();
+    forEachPart(*b, [](ColliderRec& r) {
+      if (!r.onOwnerObject) r.seen = r.tr->poseVersion();
+    });
   }
 }
 

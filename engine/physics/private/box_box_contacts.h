@@ -45,9 +45,8 @@ class BoxBoxAlgorithm : public btActivatingCollisionAlgorithm {
   btPersistentManifold* manifold_ = nullptr;
   bool own_ = false;
   // Where b stood in a's frame when the points were last found, and how many
-  // the manifold kept then.
-  bool found_ = false;
-  int foundPoints_ = 0;
+  // the manifold kept then (-1: not yet sought).
+  int foundPoints_ = -1;
   btTransform foundAt_;
 };
 
