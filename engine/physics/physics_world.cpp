@@ -838,6 +838,19 @@ void PhysicsImpl::rebuildWatchList() {
   bodiesToSync.reserve(2 * bodies.size() + colliders.size());
   for (auto& r : colliders)
     if (!r->onOwnerObject || r->shapeDirty || r->roleDirty) watched.push_back(r.get());
+  watchedByObject = watched;
+  const auto byObject = [](const ColliderRec* a, const ColliderRec* b) {
+    return std::less<const GameObject*>()(&a->c->gameObject(), &b->c->gameObject());
+  };
+  std::stable_sort(watchedByObject.begin(), watchedByObject.end(), byObject);
+  watchedOn.clear();
+  for (size_t i = 0; i < watchedByObject.size();) {
+    size_t j = i + 1;
+    while (j < watchedByObject.size() && !byObject(watchedByObject[i], watchedByObject[j])) ++j;
+    watchedOn.emplace(&watchedByObject[i]->c->gameObject(), std::pair{std::uint32_t(i), std::uint32_t(j - i)});
+    i = j;
+  }
+  under.reserve(64);
   followed.clear();
   for (BodyRec* b : bodies) {
     if (!b->triggers.empty()) followed.push_back(b);
@@ -875,6 +888,15 @@ void PhysicsImpl::syncBody(BodyRec& b, float dt) {
 }
 
 void PhysicsImpl::sync(float dt) {
+  const Transform::WriteMark start = Transform::writeMark();
+  written.clear();
+  const bool quick = writesKnown && !structureDirty && !watchStale && !bodiesStale && dt == syncedDt &&
+                     Transform::writtenSince(afterWriteBack, written);
+  syncStart = start;
+  if (quick && syncWritten(dt)) {
+    retiredShapes.clear();
+    return;
+  }
   bool everyCollider = watchStale;
   if (structureDirty) {
     structureDirty = false;
@@ -933,7 +955,63 @@ void PhysicsImpl::sync(float dt) {
     bodiesToSync.erase(std::unique(bodiesToSync.begin(), bodiesToSync.end()), bodiesToSync.end());
     for (BodyRec* b : bodiesToSync) syncBody(*b, dt);
   }
+  stillDirty.clear();
+  for (ColliderRec* r : watched)
+    if (r->shapeDirty || r->roleDirty) stillDirty.push_back(r);
   retiredShapes.clear();
+}
+
+// The same work as a sync that reads every version, for the bodies and
+// watched colliders on or under the transforms written since the write-back.
+// Where that is more transforms than reading every version would visit, it
+// leaves the work to that (false); what it found so far stays true.
+bool PhysicsImpl::syncWritten(float dt) {
+  lookAt.clear();
+  bodiesToSync.clear();
+  visit.clear();
+  under.assign(written.begin(), written.end());
+  size_t budget = std::max<size_t>(32, (bodies.size() + watched.size()) / 2);
+  while (!under.empty()) {
+    if (budget-- == 0) return false;
+    Transform* t = under.back();
+    under.pop_back();
+    under.insert(under.end(), t->children().begin(), t->children().end());
+    const GameObject* o = &t->gameObject();
+    if (const auto it = bodyByObject.find(o); it != bodyByObject.end()) {
+      BodyRec* b = it->second;
+      b->version = b->tr->poseVersion();
+      if (b->version != b->seen) {
+        bodiesToSync.push_back(b);
+        forEachPart(*b, [&](ColliderRec& r) {
+          if (!r.onOwnerObject) return;
+          r.seen = ~0ull;
+          visit.push_back(&r);
+        });
+      }
+    }
+    if (const auto it = watchedOn.find(o); it != watchedOn.end())
+      visit.insert(visit.end(), watchedByObject.begin() + it->second.first,
+                   watchedByObject.begin() + it->second.first + it->second.second);
+  }
+  visit.insert(visit.end(), stillDirty.begin(), stillDirty.end());
+  const auto bySlot = [](const ColliderRec* a, const ColliderRec* b) { return a->slot < b->slot; };
+  std::sort(visit.begin(), visit.end(), bySlot);
+  visit.erase(std::unique(visit.begin(), visit.end()), visit.end());
+  for (ColliderRec* r : visit) {
+    syncCollider(*r);
+    if (r->owner && !r->onOwnerObject) bodiesToSync.push_back(r->owner);  // a part moved on its body
+  }
+  bodiesToSync.insert(bodiesToSync.end(), followed.begin(), followed.end());
+  std::sort(bodiesToSync.begin(), bodiesToSync.end(), [](const BodyRec* a, const BodyRec* b) { return a->slot < b->slot; });
+  bodiesToSync.erase(std::unique(bodiesToSync.begin(), bodiesToSync.end()), bodiesToSync.end());
+  for (BodyRec* b : bodiesToSync) {
+    b->version = b->tr->poseVersion();
+    syncBody(*b, dt);
+  }
+  stillDirty.erase(std::remove_if(stillDirty.begin(), stillDirty.end(),
+                                  [](const ColliderRec* r) { return !r->shapeDirty && !r->roleDirty; }),
+                   stillDirty.end());
+  return true;
 }
 
 void PhysicsImpl::writeBack() {
@@ -959,7 +1037,10 @@ void PhysicsImpl::step(float dt) {
   ++steps;
   for (btCollisionObject* o : wokenStatics) o->setActivationState(ISLAND_SLEEPING);
   wokenStatics.clear();
+  const bool onlyWriteBack = Transform::writeMark().clock == syncStart.clock;
   writeBack();
+  afterWriteBack = Transform::writeMark();
+  writesKnown = onlyWriteBack;
   deliver();
 }
 

@@ -7,9 +7,31 @@
 namespace yw {
 namespace {
 unsigned long long g_poseCounter = 0;
+unsigned long long g_destroyed = 0;
+// The latest writes, by their counter value: enough for what a frame's
+// scripts move between two physics steps.
+constexpr unsigned long long kKept = 1024;
+const Transform* g_written[kKept];
+}  // namespace
+
+void Transform::touch() {
+  version_ = ++g_poseCounter;
+  g_written[version_ & (kKept - 1)] = this;
 }
 
-void Transform::touch() { version_ = ++g_poseCounter; }
+Transform::~Transform() { ++g_destroyed; }
+
+Transform::WriteMark Transform::writeMark() { return {g_poseCounter, g_destroyed}; }
+
+bool Transform::writtenSince(const WriteMark& mark, std::vector<Transform*>& out) {
+  // A destroyed transform may still be in the list: it can't be read.
+  if (g_destroyed != mark.destroyed || g_poseCounter - mark.clock > kKept) return false;
+  for (unsigned long long v = mark.clock + 1; v <= g_poseCounter; ++v) {
+    const Transform* t = g_written[v & (kKept - 1)];
+    if (t->version_ == v) out.push_back(const_cast<Transform*>(t));  // its latest write
+  }
+  return true;
+}
 
 unsigned long long Transform::poseVersion() const {
   unsigned long long v = version_;

@@ -73,6 +73,19 @@ class Transform {
   // notice a moved transform without comparing matrices.
   unsigned long long poseVersion() const;
 
+  // A point in the run of writes to every transform. writtenSince lists the
+  // transforms written after it, each once (not their descendants). It says
+  // false, listing nothing, when the writes are more than are kept or any
+  // transform has been destroyed since: the caller then looks for itself.
+  struct WriteMark {
+    unsigned long long clock = 0;
+    unsigned long long destroyed = 0;
+  };
+  static WriteMark writeMark();
+  static bool writtenSince(const WriteMark& mark, std::vector<Transform*>& out);
+
+  ~Transform();
+
  private:
   friend class GameObject;
   friend class Engine;

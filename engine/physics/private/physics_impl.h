@@ -160,6 +160,7 @@ struct PhysicsImpl {
   void syncFollowers(BodyRec& b);
   void syncCollider(ColliderRec& r);
   void syncBody(BodyRec& b, float dt);
+  bool syncWritten(float dt);
   void rebuildWatchList();
   void wakeForMovedPart(BodyRec& b);
   void forceExits(ColliderRec& r);
@@ -217,6 +218,16 @@ struct PhysicsImpl {
   std::vector<BodyRec*> bodiesToSync;
   bool bodiesStale = true;  // some body still has something to do
   float syncedDt = -1;
+  // When only the write-back wrote transforms during the last step, a sync
+  // looks only under the transforms written since then.
+  Transform::WriteMark syncStart;
+  Transform::WriteMark afterWriteBack;
+  bool writesKnown = false;
+  std::vector<Transform*> written;
+  std::vector<Transform*> under;
+  std::vector<ColliderRec*> stillDirty;  // watched ones still to be placed
+  std::vector<ColliderRec*> watchedByObject;  // the watch list grouped by object
+  std::unordered_map<const GameObject*, std::pair<std::uint32_t, std::uint32_t>> watchedOn;
   Vec3 gravity{0, -9.8f, 0};
   long long steps = 0;
   float lastDt = 0.02f;

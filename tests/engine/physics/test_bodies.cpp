@@ -177,6 +177,42 @@ TEST_F(PhysicsBodies, ALedgeMovedAwayAfterQuietStepsDropsWhatRestsOnIt) {
   for (const Setup& s : setups) EXPECT_NEAR(s.crate->transform().position().y, 0.5f, 0.05f) << s.crate->transform().position().x;
 }
 
+// Between quiet steps a step looks only at what was written since the last
+// one: a body put somewhere by itself or by its parent is there, among
+// writes that move no body, and an object written and destroyed between two
+// steps is not read.
+TEST_F(PhysicsBodies, BodiesTheGameMovesBetweenQuietStepsAreMoved) {
+  struct Churn : Component {
+    Transform* spinner = nullptr;
+    bool brief = false;
+    void onUpdate() override {
+      spinner->rotate({0, 5, 0});
+      if (!brief) return;
+      GameObject* o = GameObject::create("Brief");
+      o->transform().setPosition({1, 2, 3});
+      GameObject::destroy(o);
+    }
+  };
+  ground();
+  GameObject* holder = GameObject::create("Holder");
+  GameObject* carried = box("Carried", {3, 0.5f, 0}, BodyKind::Dynamic, false, Vec3(1), &holder->transform());
+  GameObject* alone = box("Alone", {-3, 0.5f, 0}, BodyKind::Dynamic);
+  GameObject* spinner = GameObject::create("Spinner", &alone->transform());
+  auto* churn = GameObject::create("Churn")->addComponent<Churn>();
+  churn->spinner = &spinner->transform();
+  steps(30);
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE(round);
+    churn->brief = round == 3;
+    holder->transform().translate({0, 0, 4});
+    steps(2);
+    EXPECT_NEAR(carried->transform().position().z, 4.0f * float(round), 0.05f);
+    alone->transform().setPosition({-3, 0.5f, -4.0f * float(round)});
+    steps(2);
+    EXPECT_NEAR(alone->transform().position().z, -4.0f * float(round), 0.05f);
+  }
+}
+
 TEST_F(PhysicsBodies, DragSlowsAsOneOverOnePlusDtTimesDrag) {
   GameObject* b = box("Puck", {0, 0, 0}, BodyKind::Dynamic, false, Vec3(1), nullptr, false);
   auto* rb = b->getComponent<Rigidbody>();

@@ -68,3 +68,36 @@ TEST_F(TransformTest, LocalRotateAndLookAt) {
   expectVec(o->transform().forward(), {0, 0, -1});
   expectVec(o->transform().up(), {0, 1, 0});
 }
+
+// What was written since a mark: each transform once, at its latest write, in
+// the order of those writes; no answer once a transform is destroyed or the
+// writes are too many to keep.
+TEST_F(TransformTest, WrittenSinceListsEachTransformOnceOrSaysItCannot) {
+  auto* a = GameObject::create("a");
+  auto* b = GameObject::create("b");
+  std::vector<Transform*> out;
+  Transform::WriteMark mark = Transform::writeMark();
+  EXPECT_TRUE(Transform::writtenSince(mark, out));
+  EXPECT_TRUE(out.empty());
+
+  a->transform().setLocalPosition({1, 0, 0});
+  b->transform().setLocalRotation(math::euler({0, 30, 0}));
+  a->transform().setLocalScale({2, 2, 2});
+  EXPECT_TRUE(Transform::writtenSince(mark, out));
+  EXPECT_EQ(out, (std::vector<Transform*>{&b->transform(), &a->transform()}));
+
+  mark = Transform::writeMark();
+  for (int i = 0; i < 5000; ++i) b->transform().setLocalPosition({float(i), 0, 0});
+  out.clear();
+  EXPECT_FALSE(Transform::writtenSince(mark, out));
+  EXPECT_TRUE(out.empty());
+
+  auto* c = GameObject::create("c");
+  mark = Transform::writeMark();
+  c->transform().setLocalPosition({3, 0, 0});
+  GameObject::destroy(c);
+  engine.run(1, 0.02f);
+  EXPECT_FALSE(Transform::writtenSince(mark, out));
+  EXPECT_TRUE(out.empty());
+}
+
