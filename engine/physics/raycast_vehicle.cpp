@@ -93,6 +93,7 @@ struct RaycastVehicle::Impl : btActionInterface {
   // vehicle if the body object changed.
   void bind() {
     if (chassisGone()) return;
+    if (body) return;  // the chassis keeps its Bullet object for its life
     btRigidBody* b = bullet::body(*chassis);
     if (!b || b == body) return;
     body = b;

@@ -201,11 +201,20 @@ void WheelRig::syncVisuals() {
   if (!vehicle_) return;
   const Vec3 origin = chassis_->position();
   const Quat rot = chassis_->rotation();
+  // A wheel hung straight from an unscaled chassis takes its pose in the
+  // chassis' frame as it is, without going through the world and back.
+  const bool unscaled = chassis_->lossyScale() == Vec3(1);
   for (int i = 0; i < wheelCount(); ++i) {
     const Wheel& w = wheels_[size_t(i)];
-    if (GameObject* o = w.object.get())
-      o->transform().setPositionAndRotation(origin + rot * vehicle_->wheelPosition(i),
-                                            rot * vehicle_->wheelRotation(i) * w.restRotation);
+    GameObject* o = w.object.get();
+    if (!o) continue;
+    Transform& t = o->transform();
+    if (unscaled && t.parent() == chassis_) {
+      t.setLocalPosition(vehicle_->wheelPosition(i));
+      t.setLocalRotation(vehicle_->wheelRotation(i) * w.restRotation);
+    } else {
+      t.setPositionAndRotation(origin + rot * vehicle_->wheelPosition(i), rot * vehicle_->wheelRotation(i) * w.restRotation);
+    }
   }
 }
 

@@ -235,6 +235,47 @@ TEST_F(VehicleDriving, WheelVisualsFollowSuspensionAndSpin) {
   EXPECT_GT(math::quatAngle(fl->localRotation(), Quat(1, 0, 0, 0)), 1.0f);
 }
 
+// Wheels hung from the chassis itself or from an object between (offset from
+// it) stay at their corners of the chassis while it drives.
+TEST(VehicleWheels, VisualsStayAtTheirCornersHungDirectlyOrThroughAHolder) {
+  for (const bool held : {false, true}) {
+    SCOPED_TRACE(held);
+    VehicleWorld w;
+    VehicleController* v = nullptr;
+    const Vec3 corner{-1, 0, 1.5f};
+    w.engine.build([&] {
+      auto* t = GameObject::create("Truck");
+      t->transform().setPosition({0, 0.45f, 0});
+      t->addComponent<Rigidbody>()->setMass(1500);
+      auto* box = t->addComponent<BoxCollider>();
+      box->setSize({2, 1, 4});
+      box->setCenter({0, 0.8f, 0});
+      Transform* holder = &t->transform();
+      if (held) {
+        holder = &GameObject::create("Axles", holder)->transform();
+        holder->setLocalPosition({0, 0.1f, 0.5f});
+      }
+      for (const Vec3 at : {corner, Vec3(1, 0, 1.5f), Vec3(-1, 0, -1.5f), Vec3(1, 0, -1.5f)}) {
+        const char* name = at.z > 0 ? (at.x < 0 ? "WheelFL" : "WheelFR") : (at.x < 0 ? "WheelRL" : "WheelRR");
+        auto* wheel = GameObject::create(name, holder);
+        wheel->transform().setPosition(t->transform().transformPoint(at));
+      }
+      v = t->addComponent<VehicleController>();
+      v->tuning.wheelRadius = 0.4f;
+      v->externalControl = true;
+    });
+    w.seconds(1);
+    v->gasInput = 1;
+    v->steerInput = 0.5f;
+    w.seconds(1);
+    Transform& chassis = v->transform();
+    const Vec3 local = chassis.inverseTransformPoint(chassis.find(held ? "Axles/WheelFL" : "WheelFL")->position());
+    EXPECT_NEAR(local.x, corner.x, 1e-3f);
+    EXPECT_NEAR(local.z, corner.z, 1e-3f);
+    EXPECT_NEAR(local.y, corner.y, 0.3f);
+  }
+}
+
 TEST(VehicleSetup, WithoutWheelsLogsOnceAndStaysParked) {
   test::VehicleWorld s;
   LogCapture logs;
