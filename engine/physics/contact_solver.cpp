@@ -304,8 +304,12 @@ btScalar ContactSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies,
     lastRow_.resize(size_t(m_tmpSolverBodyPool.size()));
     contactCut_ = independentCut(contacts ? &m_tmpSolverContactConstraintPool[0] : nullptr, contacts,
                                  &m_tmpSolverBodyPool[0], lastRow_);
-    frictionCut_ = independentCut(frictions ? &m_tmpSolverContactFrictionConstraintPool[0] : nullptr, frictions,
-                                  &m_tmpSolverBodyPool[0], lastRow_);
+    // Friction rows made one to one with their contacts have the same bodies
+    // in the same order, so the same cut.
+    frictionCut_ = plainOnly_ && frictions == contacts
+                       ? contactCut_
+                       : independentCut(frictions ? &m_tmpSolverContactFrictionConstraintPool[0] : nullptr, frictions,
+                                        &m_tmpSolverBodyPool[0], lastRow_);
   }
 #endif
   return r;
@@ -456,9 +460,14 @@ void ContactSolver::convertContacts(btPersistentManifold** manifolds, int numMan
                                     const btContactSolverInfo& info) {
   const int modes = SOLVER_USE_2_FRICTION_DIRECTIONS | SOLVER_ENABLE_FRICTION_DIRECTION_CACHING |
                     SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION;
+  plainOnly_ = true;
   for (int i = 0; i < numManifolds; ++i) {
-    if (!(info.m_solverMode & modes) && plainContacts(*manifolds[i])) convertPlainContact(*manifolds[i], info);
-    else convertContact(manifolds[i], info);
+    if (!(info.m_solverMode & modes) && plainContacts(*manifolds[i])) {
+      convertPlainContact(*manifolds[i], info);
+    } else {
+      convertContact(manifolds[i], info);
+      plainOnly_ = false;
+    }
   }
 }
 

@@ -16,8 +16,11 @@ namespace {
 bool boxesOverlap(const btVector3& ha, const btTransform& ta, const btVector3& hb, const btTransform& tb,
                   btScalar slack) {
   const btMatrix3x3& basisA = ta.getBasis();
-  const btMatrix3x3 r = basisA.transposeTimes(tb.getBasis());  // r[i][j] = a_i . b_j
   const btVector3 t = (tb.getOrigin() - ta.getOrigin()) * basisA;  // in A's frame
+  // B's centre inside A: they overlap, whatever the axes say (a trigger
+  // holding a box mostly does).
+  if (std::fabs(t[0]) < ha[0] && std::fabs(t[1]) < ha[1] && std::fabs(t[2]) < ha[2]) return true;
+  const btMatrix3x3 r = basisA.transposeTimes(tb.getBasis());  // r[i][j] = a_i . b_j
   btMatrix3x3 absR;
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) absR[i][j] = std::fabs(r[i][j]) + btScalar(1e-6);

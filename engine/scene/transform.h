@@ -10,7 +10,9 @@ namespace yw {
 
 class GameObject;
 
-class Transform {
+// A transform starts a cache line: its version and pose, which sync and
+// write-back read and write for every moving body each step, fill that line.
+class alignas(64) Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(&owner) {}
   Transform(const Transform&) = delete;
@@ -93,7 +95,7 @@ class Transform {
   void touch();
 
   // The version and the pose, read and written for every moving body each
-  // step, sit together at the front.
+  // step, sit together at the front, in the first 64 bytes.
   GameObject* owner_;
   Transform* parent_ = nullptr;
   unsigned long long version_ = 0;

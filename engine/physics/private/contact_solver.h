@@ -44,6 +44,7 @@ class ContactSolver : public btSequentialImpulseConstraintSolver {
   bool unitFactors_ = false;             // no body of the solve has an axis locked
   int contactCut_ = 0;                   // where the rows split into two runs sharing no moving body
   int frictionCut_ = 0;
+  bool plainOnly_ = false;  // every row came from convertPlainContact: friction j is contact j's
   std::vector<int> lastRow_;             // per solver body, scratch
   bool interleave_ = true;
 #endif

@@ -190,9 +190,11 @@ TEST_F(TriggerRules, ColliderLeavingInsideATriggerGetsItsExit) {
 TEST_F(TriggerRules, EnterWhenTheShapesTouchNotTheirBounds) {
   struct Case {
     const char* name;
-    bool sphere;  // radius 0.5; else a 1 m box turned 45 degrees about y
+    bool sphere;  // radius 0.5; else a box of `size` turned 45 degrees about y
     Vec3 at;
     bool enters;
+    float size = 1;
+    bool zoneTurned = false;  // the zone turned 45 degrees about y, the box not
   };
   const Case cases[] = {
       {"TurnedBoxClear", false, {1.6f, 0, 1.6f}, false},
@@ -200,16 +202,21 @@ TEST_F(TriggerRules, EnterWhenTheShapesTouchNotTheirBounds) {
       {"SphereClear", true, {1.4f, 0, 1.4f}, false},
       {"SphereCorner", true, {1.3f, 0, 1.3f}, true},
       {"SphereOnFace", true, {1.45f, 0.2f, 0}, true},
+      {"BoxInside", false, {0.5f, 0.3f, -0.2f}, true},
+      // Within the zone's extent along the world axes, but beside its turned face.
+      {"SmallBoxBesideTurnedZone", false, {0.95f, 0, 0.95f}, false, 0.1f, true},
   };
   float z = 0;
   std::vector<EventLog*> logs;
+  const Quat turned = glm::angleAxis(glm::radians(45.0f), Vec3(0, 1, 0));
   for (const Case& c : cases) {
     GameObject* zone = box("Zone", {0, 0, z}, BodyKind::Static, true, {2, 2, 2});
+    if (c.zoneTurned) zone->transform().setRotation(turned);
     logs.push_back(zone->addComponent<EventLog>());
     GameObject* o = GameObject::create(c.name);
-    o->transform().setPositionAndRotation(c.at + Vec3(0, 0, z), glm::angleAxis(glm::radians(45.0f), Vec3(0, 1, 0)));
+    o->transform().setPositionAndRotation(c.at + Vec3(0, 0, z), c.zoneTurned ? Quat(1, 0, 0, 0) : turned);
     if (c.sphere) o->addComponent<SphereCollider>()->setRadius(0.5f);
-    else o->addComponent<BoxCollider>();
+    else o->addComponent<BoxCollider>()->setSize(Vec3(c.size));
     o->addComponent<Rigidbody>()->setUseGravity(false);
     z += 10;
   }
