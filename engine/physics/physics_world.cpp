@@ -290,6 +290,8 @@ PhysicsImpl::PhysicsImpl(PhysicsWorld* o) : owner(o) {
   touchedKeys.reserve(4096);
   scratchKeys.reserve(4096);
   pending.reserve(1024);
+  written.reserve(2048);
+  under.reserve(2048);
   gContactStartedCallback = onManifoldStarted;
   gContactEndedCallback = onManifoldEnded;
   gContactAddedCallback = onContactAdded;
@@ -850,7 +852,6 @@ void PhysicsImpl::rebuildWatchList() {
     watchedOn.emplace(&watchedByObject[i]->c->gameObject(), std::pair{std::uint32_t(i), std::uint32_t(j - i)});
     i = j;
   }
-  under.reserve(64);
   followed.clear();
   for (BodyRec* b : bodies) {
     if (!b->triggers.empty()) followed.push_back(b);
