@@ -945,6 +945,7 @@ void PhysicsImpl::sync(float dt) {
   // a change of structure or step length, only bodies moved, carrying
   // followers or with a part looked at can have anything to do.
   const bool everyBody = everyCollider || watchStale || bodiesStale || dt != syncedDt;
+  const bool newRecords = everyCollider || watchStale;
   if (watchStale) rebuildWatchList();
   syncedDt = dt;
   bodiesStale = false;
@@ -959,7 +960,18 @@ void PhysicsImpl::sync(float dt) {
   stillDirty.clear();
   for (ColliderRec* r : watched)
     if (r->shapeDirty || r->roleDirty) stillDirty.push_back(r);
+  if (newRecords) markRecords();
   retiredShapes.clear();
+}
+
+void PhysicsImpl::markRecords() {
+  std::fill(recordBits.begin(), recordBits.end(), 0);
+  const auto mark = [&](const GameObject* o) {
+    const size_t bit = recordBit(o);
+    recordBits[bit >> 6] |= std::uint64_t(1) << (bit & 63);
+  };
+  for (const auto& [o, b] : bodyByObject) mark(o);
+  for (const auto& [o, range] : watchedOn) mark(o);
 }
 
 // The same work as a sync that reads every version, for the bodies and
@@ -978,6 +990,7 @@ bool PhysicsImpl::syncWritten(float dt) {
     under.pop_back();
     under.insert(under.end(), t->children().begin(), t->children().end());
     const GameObject* o = &t->gameObject();
+    if (!mayHaveRecords(o)) continue;
     if (const auto it = bodyByObject.find(o); it != bodyByObject.end()) {
       BodyRec* b = it->second;
       b->version = b->tr->poseVersion();

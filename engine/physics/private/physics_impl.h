@@ -228,6 +228,17 @@ struct PhysicsImpl {
   std::vector<ColliderRec*> stillDirty;  // watched ones still to be placed
   std::vector<ColliderRec*> watchedByObject;  // the watch list grouped by object
   std::unordered_map<const GameObject*, std::pair<std::uint32_t, std::uint32_t>> watchedOn;
+  // A bit per hash of every object with a body or watched colliders: most
+  // written transforms have neither, and are passed over without a lookup.
+  std::vector<std::uint64_t> recordBits = std::vector<std::uint64_t>(128);
+  static size_t recordBit(const GameObject* o) {
+    return size_t((std::uint64_t(reinterpret_cast<std::uintptr_t>(o)) >> 6) * 0x9E3779B97F4A7C15ull >> 51);
+  }
+  bool mayHaveRecords(const GameObject* o) const {
+    const size_t bit = recordBit(o);
+    return recordBits[bit >> 6] >> (bit & 63) & 1;
+  }
+  void markRecords();
   Vec3 gravity{0, -9.8f, 0};
   long long steps = 0;
   float lastDt = 0.02f;
