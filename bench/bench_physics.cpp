@@ -134,14 +134,19 @@ class StepTimes {
     state.SetIterationTime(s);
     us_.push_back(s * 1e6);
   }
-  void report(benchmark::State& state) {
+  void report(benchmark::State& state, const std::string& prefix = "") {
     if (us_.empty()) return;
     std::sort(us_.begin(), us_.end());
     double sum = 0;
     for (double v : us_) sum += v;
-    state.counters["mean_us"] = sum / double(us_.size());
-    state.counters["p99_us"] = us_[size_t(std::ceil(0.99 * double(us_.size()))) - 1];
-    state.counters["worst_us"] = us_.back();
+    state.counters[prefix + "mean_us"] = sum / double(us_.size());
+    state.counters[prefix + "p99_us"] = us_[size_t(std::ceil(0.99 * double(us_.size()))) - 1];
+    state.counters[prefix + "worst_us"] = us_.back();
+  }
+  double mean() const {
+    double sum = 0;
+    for (double v : us_) sum += v;
+    return us_.empty() ? 0 : sum / double(us_.size());
   }
 
  private:
@@ -186,20 +191,25 @@ class BulletOnlyLevel {
       if (const btRigidBody* b = btRigidBody::upcast(objs[i])) copyOf[b] = copy(*b);
     for (Rigidbody* rb : level.dropper->boxes) boxes_.push_back(copyOf.at(bullet::body(*rb)));
     for (int i = 0; i < bench_trucks::kCount; ++i) addTruck(*copyOf.at(bullet::body(*level.trucks[size_t(i)])), i);
-    // The engine's contact callbacks are process-wide; Bullet alone has none.
-    savedStarted_ = gContactStartedCallback;
-    savedEnded_ = gContactEndedCallback;
-    gContactStartedCallback = nullptr;
-    gContactEndedCallback = nullptr;
   }
   ~BulletOnlyLevel() {
-    gContactStartedCallback = savedStarted_;
-    gContactEndedCallback = savedEnded_;
     for (auto& v : vehicles_) world_.removeAction(v.get());
     for (auto& b : bodies_) world_.removeRigidBody(b.get());
   }
 
   void step() {
+    // The engine's contact callbacks are process-wide; Bullet alone has none.
+    const ContactStartedCallback started = gContactStartedCallback;
+    const ContactEndedCallback ended = gContactEndedCallback;
+    gContactStartedCallback = nullptr;
+    gContactEndedCallback = nullptr;
+    stepWorld();
+    gContactStartedCallback = started;
+    gContactEndedCallback = ended;
+  }
+
+ private:
+  void stepWorld() {
     const int col = columnToDrop(step_++, size_);
     if (col >= 0) {
       const int columns = size_.boxesX * size_.boxesZ;
@@ -218,6 +228,8 @@ class BulletOnlyLevel {
     world_.stepSimulation(kStep, 0, kStep);
   }
 
+
+ public:
   double truckKmh() const {
     double sum = 0;
     for (const auto& v : vehicles_) sum += double(v->getRigidBody()->getLinearVelocity().length()) * 3.6;
@@ -340,8 +352,6 @@ class BulletOnlyLevel {
   std::vector<std::unique_ptr<btRaycastVehicle>> vehicles_;
   std::vector<float> steer_;
   long long step_ = 0;
-  ContactStartedCallback savedStarted_ = nullptr;
-  ContactEndedCallback savedEnded_ = nullptr;
 };
 
 void BM_BusyLevelStep_BulletAlone(benchmark::State& state) {
@@ -353,5 +363,25 @@ void BM_BusyLevelStep_BulletAlone(benchmark::State& state) {
   state.counters["truck_kmh"] = bullet.truckKmh();
 }
 BENCHMARK(BM_BusyLevelStep_BulletAlone)->Iterations(kBusySteps)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The busy level and Bullet alone on a copy of its world, stepped in turns
+// of kTurn steps and each step timed: both meet the machine as it is at the
+// same moments, so their ratio holds where separate runs drift apart.
+void BM_BusyLevelStep_SideBySide(benchmark::State& state) {
+  constexpr int kTurn = 50;
+  BusyLevel level;
+  BulletOnlyLevel bullet(level);
+  StepTimes ours, alone;
+  int i = 0;
+  for (auto _ : state) {
+    if (i++ / kTurn % 2 == 0) ours.time(state, [&] { level.engine.frame(kStep); });
+    else alone.time(state, [&] { bullet.step(); });
+  }
+  state.counters["ratio"] = ours.mean() / alone.mean();
+  ours.report(state, "ours_");
+  alone.report(state, "alone_");
+  state.counters["triggers_entered"] = double(level.counters.entered);
+}
+BENCHMARK(BM_BusyLevelStep_SideBySide)->Iterations(2 * kBusySteps)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
