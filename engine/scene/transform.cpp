@@ -141,6 +141,12 @@ void Transform::setRotation(const Quat& r) {
 }
 
 void Transform::setPositionAndRotation(const Vec3& p, const Quat& r) {
+  if (!parent_) {  // a root's world pose is its local one: one write, as physics makes for every moving body
+    localPosition_ = p;
+    localRotation_ = glm::normalize(r);
+    touch();
+    return;
+  }
   setPosition(p);
   setRotation(r);
 }
