@@ -158,9 +158,15 @@ void BM_BusyLevelStep(benchmark::State& state) {
   PhysicsWorld& world = PhysicsWorld::of(level.engine);
   const long long steps0 = world.stepCount();
   StepTimes times;
-  const auto allocations0 = bench::allocations();
-  for (auto _ : state) times.time(state, [&] { level.engine.frame(kStep); });
-  state.counters["allocs_per_step"] = double(bench::allocations() - allocations0) / double(kBusySteps);
+  // Counted around the frames only: the benchmark library allocates as a run starts.
+  std::uint64_t allocations = 0;
+  for (auto _ : state)
+    times.time(state, [&] {
+      const std::uint64_t before = bench::allocations();
+      level.engine.frame(kStep);
+      allocations += bench::allocations() - before;
+    });
+  state.counters["allocs_per_step"] = double(allocations) / double(kBusySteps);
   times.report(state);
   state.counters["steps"] = double(world.stepCount() - steps0);
   state.counters["triggers_entered"] = double(level.counters.entered);
