@@ -329,6 +329,7 @@ void PhysicsWorld::setGravity(const Vec3& g) {
   impl_->gravity = g;
   impl_->world.setGravity(toBt(g));
   for (BodyRec* b : impl_->bodies) b->propsDirty = true;
+  impl_->bodiesStale = true;  // the sleeping ones too take it at the next step
 }
 
 bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,

@@ -213,6 +213,20 @@ TEST_F(PhysicsBodies, BodiesTheGameMovesBetweenQuietStepsAreMoved) {
   }
 }
 
+// Bullet gives a new gravity only to awake bodies; one asleep when it
+// changes falls the new way once woken.
+TEST_F(PhysicsBodies, ABodyAsleepWhenGravityTurnsFallsTheNewWayOnceWoken) {
+  ground();
+  GameObject* b = box("Crate", {0, 0.5f, 0}, BodyKind::Dynamic);
+  auto* rb = b->getComponent<Rigidbody>();
+  steps(150);
+  ASSERT_TRUE(rb->isSleeping());
+  world.setGravity({0, 9.8f, 0});
+  rb->wakeUp();
+  steps(30);
+  EXPECT_GT(b->transform().position().y, 2.0f);
+}
+
 TEST_F(PhysicsBodies, DragSlowsAsOneOverOnePlusDtTimesDrag) {
   GameObject* b = box("Puck", {0, 0, 0}, BodyKind::Dynamic, false, Vec3(1), nullptr, false);
   auto* rb = b->getComponent<Rigidbody>();
