@@ -961,11 +961,13 @@ void PhysicsImpl::sync(float dt) {
   stillDirty.clear();
   for (ColliderRec* r : watched)
     if (r->shapeDirty || r->roleDirty) stillDirty.push_back(r);
-  if (newRecords) markRecords();
+  if (newRecords) indexRecords();
   retiredShapes.clear();
 }
 
-void PhysicsImpl::markRecords() {
+// After a change of structure: which objects have records (for the written
+// transforms' walk) and which bodies hang under others (for write-back).
+void PhysicsImpl::indexRecords() {
   std::fill(recordBits.begin(), recordBits.end(), 0);
   const auto mark = [&](const GameObject* o) {
     const size_t bit = recordBit(o);
@@ -973,6 +975,17 @@ void PhysicsImpl::markRecords() {
   };
   for (const auto& [o, b] : bodyByObject) mark(o);
   for (const auto& [o, range] : watchedOn) mark(o);
+  std::vector<std::pair<int, BodyRec*>> byDepth;
+  for (BodyRec* b : bodies) {
+    int depth = 0;
+    for (const Transform* t = b->tr->parent(); t; t = t->parent())
+      if (const auto it = bodyByObject.find(&t->gameObject()); it != bodyByObject.end() && it->second->live) ++depth;
+    b->nested = depth > 0;
+    if (b->nested) byDepth.emplace_back(depth, b);
+  }
+  std::stable_sort(byDepth.begin(), byDepth.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  nestedBodies.clear();
+  for (const auto& [depth, b] : byDepth) nestedBodies.push_back(b);
 }
 
 // The same work as a sync that reads every version, for the bodies and
@@ -1030,18 +1043,22 @@ bool PhysicsImpl::syncWritten(float dt) {
 }
 
 void PhysicsImpl::writeBack() {
-  for (BodyRec* b : bodies) {
-    if (!b->dynamic || !b->inWorld || !b->body->isActive()) continue;
-    const btTransform& t = b->body->getWorldTransform();
-    b->tr->setPositionAndRotation(fromBt(t.getOrigin()), fromBt(t.getRotation()));
-    b->seen = b->tr->poseVersion();
-    // Colliders on the body's own object are looked at only when the game
-    // moves the body; the others see their new version as their own.
-    if (!b->partsOffObject) continue;
-    forEachPart(*b, [](ColliderRec& r) {
-      if (!r.onOwnerObject) r.seen = r.tr->poseVersion();
-    });
-  }
+  for (BodyRec* b : bodies)
+    if (!b->nested) writeBack(*b);
+  for (BodyRec* b : nestedBodies) writeBack(*b);
+}
+
+void PhysicsImpl::writeBack(BodyRec& b) {
+  if (!b.live || !b.dynamic || !b.inWorld || !b.body->isActive()) return;
+  const btTransform& t = b.body->getWorldTransform();
+  b.tr->setPositionAndRotation(fromBt(t.getOrigin()), fromBt(t.getRotation()));
+  b.seen = b.tr->poseVersion();
+  // Colliders on the body's own object are looked at only when the game
+  // moves the body; the others see their new version as their own.
+  if (!b.partsOffObject) return;
+  forEachPart(b, [](ColliderRec& r) {
+    if (!r.onOwnerObject) r.seen = r.tr->poseVersion();
+  });
 }
 
 void PhysicsImpl::step(float dt) {

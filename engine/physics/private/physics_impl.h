@@ -73,6 +73,7 @@ struct BodyRec {
   bool rebuildDirty = true;  // kinematic flag changed: re-add
   bool propsDirty = true;    // mass, constraints, drag, gravity, material
   bool partsOffObject = false;  // some member or follower sits on another object
+  bool nested = false;          // a live body's object is among its ancestors
   std::vector<ColliderRec*> triggers;  // followers
   Rigidbody* rb = nullptr;
   size_t slot = 0;       // index in PhysicsImpl::bodies while live
@@ -160,6 +161,7 @@ struct PhysicsImpl {
   void syncFollowers(BodyRec& b);
   void syncCollider(ColliderRec& r);
   void syncBody(BodyRec& b, float dt);
+  void writeBack(BodyRec& b);
   bool syncWritten(float dt);
   void rebuildWatchList();
   void wakeForMovedPart(BodyRec& b);
@@ -238,7 +240,10 @@ struct PhysicsImpl {
     const size_t bit = recordBit(o);
     return recordBits[bit >> 6] >> (bit & 63) & 1;
   }
-  void markRecords();
+  void indexRecords();
+  // Bodies under other bodies, the shallowest first: their pose is written
+  // after their ancestors', or the ancestors' moves would carry them off.
+  std::vector<BodyRec*> nestedBodies;
   Vec3 gravity{0, -9.8f, 0};
   long long steps = 0;
   float lastDt = 0.02f;

@@ -227,6 +227,32 @@ TEST_F(PhysicsBodies, ABodyAsleepWhenGravityTurnsFallsTheNewWayOnceWoken) {
   EXPECT_GT(b->transform().position().y, 2.0f);
 }
 
+// A body hung under another falls beside it as Bullet moves it, whichever of
+// the two the world happens to list first.
+TEST_F(PhysicsBodies, ABodyUnderAnotherFallsWithItWhicheverIsListedFirst) {
+  for (const bool childFirst : {false, true}) {
+    SCOPED_TRACE(childFirst);
+    Engine e;
+    GameObject* parent = nullptr;
+    GameObject* child = nullptr;
+    GameObject* first = nullptr;
+    e.build([&] {
+      ground();
+      first = box("First", {5, 0.5f, 0}, BodyKind::Dynamic);
+      parent = box("Parent", {0, 3, 0}, BodyKind::Dynamic);
+      child = box("Child", {0, 6, 0}, BodyKind::Dynamic, false, Vec3(1), &parent->transform());
+    });
+    e.run(2, 0.02f);
+    // Leaving, the first body hands its place in the list to the last, the child.
+    if (childFirst) first->getComponent<Rigidbody>()->setEnabled(false);
+    for (int i = 0; i < 25; ++i) {
+      e.run(1, 0.02f);
+      ASSERT_NEAR(child->transform().position().y - parent->transform().position().y, 3.0f, 1e-3f) << i;
+    }
+    EXPECT_LT(parent->transform().position().y, 2.0f);
+  }
+}
+
 TEST_F(PhysicsBodies, DragSlowsAsOneOverOnePlusDtTimesDrag) {
   GameObject* b = box("Puck", {0, 0, 0}, BodyKind::Dynamic, false, Vec3(1), nullptr, false);
   auto* rb = b->getComponent<Rigidbody>();
