@@ -886,6 +886,7 @@ void PhysicsImpl::syncBody(BodyRec& b, float dt) {
     b.seen = v;
   }
   if (!b.triggers.empty()) syncFollowers(b);
+  if (b.tr->parent() != b.parentSeen) nestingStale = true;
   bodiesStale = bodiesStale || b.rebuildDirty || b.shapeDirty || b.propsDirty || !b.inWorld;
 }
 
@@ -896,6 +897,7 @@ void PhysicsImpl::sync(float dt) {
                      Transform::writtenSince(afterWriteBack, written);
   syncStart = start;
   if (quick && syncWritten(dt)) {
+    if (nestingStale) indexRecords();
     retiredShapes.clear();
     return;
   }
@@ -961,7 +963,7 @@ void PhysicsImpl::sync(float dt) {
   stillDirty.clear();
   for (ColliderRec* r : watched)
     if (r->shapeDirty || r->roleDirty) stillDirty.push_back(r);
-  if (newRecords) indexRecords();
+  if (newRecords || nestingStale) indexRecords();
   retiredShapes.clear();
 }
 
@@ -975,8 +977,10 @@ void PhysicsImpl::indexRecords() {
   };
   for (const auto& [o, b] : bodyByObject) mark(o);
   for (const auto& [o, range] : watchedOn) mark(o);
+  nestingStale = false;
   std::vector<std::pair<int, BodyRec*>> byDepth;
   for (BodyRec* b : bodies) {
+    b->parentSeen = b->tr->parent();
     int depth = 0;
     for (const Transform* t = b->tr->parent(); t; t = t->parent())
       if (const auto it = bodyByObject.find(&t->gameObject()); it != bodyByObject.end() && it->second->live) ++depth;

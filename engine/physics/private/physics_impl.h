@@ -74,6 +74,7 @@ struct BodyRec {
   bool propsDirty = true;    // mass, constraints, drag, gravity, material
   bool partsOffObject = false;  // some member or follower sits on another object
   bool nested = false;          // a live body's object is among its ancestors
+  const Transform* parentSeen = nullptr;  // its transform's parent when nesting was last worked out
   std::vector<ColliderRec*> triggers;  // followers
   Rigidbody* rb = nullptr;
   size_t slot = 0;       // index in PhysicsImpl::bodies while live
@@ -244,6 +245,7 @@ struct PhysicsImpl {
   // Bodies under other bodies, the shallowest first: their pose is written
   // after their ancestors', or the ancestors' moves would carry them off.
   std::vector<BodyRec*> nestedBodies;
+  bool nestingStale = false;  // a body moved to another parent
   Vec3 gravity{0, -9.8f, 0};
   long long steps = 0;
   float lastDt = 0.02f;

@@ -228,23 +228,27 @@ TEST_F(PhysicsBodies, ABodyAsleepWhenGravityTurnsFallsTheNewWayOnceWoken) {
 }
 
 // A body hung under another falls beside it as Bullet moves it, whichever of
-// the two the world happens to list first.
+// the two the world happens to list first, and when hung there in play.
 TEST_F(PhysicsBodies, ABodyUnderAnotherFallsWithItWhicheverIsListedFirst) {
-  for (const bool childFirst : {false, true}) {
-    SCOPED_TRACE(childFirst);
+  enum How { kParentFirst, kChildFirst, kHungInPlay };
+  for (const How how : {kParentFirst, kChildFirst, kHungInPlay}) {
+    SCOPED_TRACE(how);
     Engine e;
     GameObject* parent = nullptr;
     GameObject* child = nullptr;
     GameObject* first = nullptr;
     e.build([&] {
       ground();
+      if (how == kHungInPlay) child = box("Child", {0, 6, 0}, BodyKind::Dynamic);
       first = box("First", {5, 0.5f, 0}, BodyKind::Dynamic);
       parent = box("Parent", {0, 3, 0}, BodyKind::Dynamic);
-      child = box("Child", {0, 6, 0}, BodyKind::Dynamic, false, Vec3(1), &parent->transform());
+      if (how != kHungInPlay) child = box("Child", {0, 6, 0}, BodyKind::Dynamic, false, Vec3(1), &parent->transform());
     });
     e.run(2, 0.02f);
     // Leaving, the first body hands its place in the list to the last, the child.
-    if (childFirst) first->getComponent<Rigidbody>()->setEnabled(false);
+    if (how == kChildFirst) first->getComponent<Rigidbody>()->setEnabled(false);
+    // Listed before the parent from the start, then hung under it.
+    if (how == kHungInPlay) child->transform().setParent(&parent->transform());
     for (int i = 0; i < 25; ++i) {
       e.run(1, 0.02f);
       ASSERT_NEAR(child->transform().position().y - parent->transform().position().y, 3.0f, 1e-3f) << i;
