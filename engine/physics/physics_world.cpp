@@ -290,7 +290,6 @@ PhysicsImpl::PhysicsImpl(PhysicsWorld* o) : owner(o) {
   touchedKeys.reserve(4096);
   scratchKeys.reserve(4096);
   pending.reserve(1024);
-  written.reserve(2048);
   under.reserve(2048);
   gContactStartedCallback = onManifoldStarted;
   gContactEndedCallback = onManifoldEnded;
@@ -771,6 +770,17 @@ void forEachPart(BodyRec& b, Fn&& fn) {
   for (ColliderRec* r : b.solids) fn(*r);
   for (ColliderRec* r : b.triggers) fn(*r);
 }
+
+// Records in their lists' order, each once.
+template <class Rec>
+bool bySlot(const Rec* a, const Rec* b) {
+  return a->slot < b->slot;
+}
+template <class Rec>
+void inSlotOrder(std::vector<Rec*>& recs) {
+  std::sort(recs.begin(), recs.end(), bySlot<Rec>);
+  recs.erase(std::unique(recs.begin(), recs.end()), recs.end());
+}
 }  // namespace
 
 void PhysicsImpl::syncCollider(ColliderRec& r) {
@@ -892,9 +902,9 @@ void PhysicsImpl::syncBody(BodyRec& b, float dt) {
 
 void PhysicsImpl::sync(float dt) {
   const Transform::WriteMark start = Transform::writeMark();
-  written.clear();
+  under.clear();
   const bool quick = writesKnown && !structureDirty && !watchStale && !bodiesStale && dt == syncedDt &&
-                     Transform::writtenSince(afterWriteBack, written);
+                     Transform::writtenSince(afterWriteBack, under);
   syncStart = start;
   if (quick && syncWritten(dt)) {
     if (nestingStale) indexRecords();
@@ -932,10 +942,10 @@ void PhysicsImpl::sync(float dt) {
     const std::vector<ColliderRec*>* list = &watched;
     if (!lookAt.empty()) {
       // Both lists in slot order, merged; the few the game moved are sorted.
-      const auto bySlot = [](const ColliderRec* a, const ColliderRec* b) { return a->slot < b->slot; };
-      std::sort(lookAt.begin(), lookAt.end(), bySlot);
+      std::sort(lookAt.begin(), lookAt.end(), bySlot<ColliderRec>);
       visit.clear();
-      std::merge(lookAt.begin(), lookAt.end(), watched.begin(), watched.end(), std::back_inserter(visit), bySlot);
+      std::merge(lookAt.begin(), lookAt.end(), watched.begin(), watched.end(), std::back_inserter(visit),
+                 bySlot<ColliderRec>);
       visit.erase(std::unique(visit.begin(), visit.end()), visit.end());
       list = &visit;
     }
@@ -955,10 +965,7 @@ void PhysicsImpl::sync(float dt) {
   if (everyBody) {
     for (BodyRec* b : bodies) syncBody(*b, dt);
   } else {
-    bodiesToSync.insert(bodiesToSync.end(), followed.begin(), followed.end());
-    std::sort(bodiesToSync.begin(), bodiesToSync.end(), [](const BodyRec* a, const BodyRec* b) { return a->slot < b->slot; });
-    bodiesToSync.erase(std::unique(bodiesToSync.begin(), bodiesToSync.end()), bodiesToSync.end());
-    for (BodyRec* b : bodiesToSync) syncBody(*b, dt);
+    syncListedBodies(dt);
   }
   stillDirty.clear();
   for (ColliderRec* r : watched)
@@ -978,29 +985,26 @@ void PhysicsImpl::indexRecords() {
   for (const auto& [o, b] : bodyByObject) mark(o);
   for (const auto& [o, range] : watchedOn) mark(o);
   nestingStale = false;
-  std::vector<std::pair<int, BodyRec*>> byDepth;
+  nestedBodies.clear();
   for (BodyRec* b : bodies) {
     b->parentSeen = b->tr->parent();
-    int depth = 0;
+    b->depth = 0;
     for (const Transform* t = b->tr->parent(); t; t = t->parent())
-      if (const auto it = bodyByObject.find(&t->gameObject()); it != bodyByObject.end() && it->second->live) ++depth;
-    b->nested = depth > 0;
-    if (b->nested) byDepth.emplace_back(depth, b);
+      if (const auto it = bodyByObject.find(&t->gameObject()); it != bodyByObject.end() && it->second->live) ++b->depth;
+    if (b->depth > 0) nestedBodies.push_back(b);
   }
-  std::stable_sort(byDepth.begin(), byDepth.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-  nestedBodies.clear();
-  for (const auto& [depth, b] : byDepth) nestedBodies.push_back(b);
+  std::stable_sort(nestedBodies.begin(), nestedBodies.end(),
+                   [](const BodyRec* x, const BodyRec* y) { return x->depth < y->depth; });
 }
 
 // The same work as a sync that reads every version, for the bodies and
-// watched colliders on or under the transforms written since the write-back.
+// watched colliders on or under the transforms written since the write-back
+// (which sync has put in `under`).
 // Where that is more transforms than reading every version would visit, it
 // leaves the work to that (false); what it found so far stays true.
 bool PhysicsImpl::syncWritten(float dt) {
-  lookAt.clear();
   bodiesToSync.clear();
   visit.clear();
-  under.assign(written.begin(), written.end());
   size_t budget = std::max<size_t>(32, (bodies.size() + watched.size()) / 2);
   while (!under.empty()) {
     if (budget-- == 0) return false;
@@ -1026,29 +1030,32 @@ bool PhysicsImpl::syncWritten(float dt) {
                    watchedByObject.begin() + it->second.first + it->second.second);
   }
   visit.insert(visit.end(), stillDirty.begin(), stillDirty.end());
-  const auto bySlot = [](const ColliderRec* a, const ColliderRec* b) { return a->slot < b->slot; };
-  std::sort(visit.begin(), visit.end(), bySlot);
-  visit.erase(std::unique(visit.begin(), visit.end()), visit.end());
+  inSlotOrder(visit);
   for (ColliderRec* r : visit) {
     syncCollider(*r);
     if (r->owner && !r->onOwnerObject) bodiesToSync.push_back(r->owner);  // a part moved on its body
   }
-  bodiesToSync.insert(bodiesToSync.end(), followed.begin(), followed.end());
-  std::sort(bodiesToSync.begin(), bodiesToSync.end(), [](const BodyRec* a, const BodyRec* b) { return a->slot < b->slot; });
-  bodiesToSync.erase(std::unique(bodiesToSync.begin(), bodiesToSync.end()), bodiesToSync.end());
-  for (BodyRec* b : bodiesToSync) {
-    b->version = b->tr->poseVersion();
-    syncBody(*b, dt);
-  }
+  syncListedBodies(dt);
   stillDirty.erase(std::remove_if(stillDirty.begin(), stillDirty.end(),
                                   [](const ColliderRec* r) { return !r->shapeDirty && !r->roleDirty; }),
                    stillDirty.end());
   return true;
 }
 
+// The bodies listed to sync and those carrying followers, in their order.
+// Only those the walk found have read their version this sync.
+void PhysicsImpl::syncListedBodies(float dt) {
+  bodiesToSync.insert(bodiesToSync.end(), followed.begin(), followed.end());
+  inSlotOrder(bodiesToSync);
+  for (BodyRec* b : bodiesToSync) {
+    b->version = b->tr->poseVersion();
+    syncBody(*b, dt);
+  }
+}
+
 void PhysicsImpl::writeBack() {
   for (BodyRec* b : bodies)
-    if (!b->nested) writeBack(*b);
+    if (b->depth == 0) writeBack(*b);
   for (BodyRec* b : nestedBodies) writeBack(*b);
 }
 

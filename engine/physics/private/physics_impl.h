@@ -73,7 +73,7 @@ struct BodyRec {
   bool rebuildDirty = true;  // kinematic flag changed: re-add
   bool propsDirty = true;    // mass, constraints, drag, gravity, material
   bool partsOffObject = false;  // some member or follower sits on another object
-  bool nested = false;          // a live body's object is among its ancestors
+  int depth = 0;                // live bodies among its transform's ancestors
   const Transform* parentSeen = nullptr;  // its transform's parent when nesting was last worked out
   std::vector<ColliderRec*> triggers;  // followers
   Rigidbody* rb = nullptr;
@@ -164,6 +164,7 @@ struct PhysicsImpl {
   void syncBody(BodyRec& b, float dt);
   void writeBack(BodyRec& b);
   bool syncWritten(float dt);
+  void syncListedBodies(float dt);
   void rebuildWatchList();
   void wakeForMovedPart(BodyRec& b);
   void forceExits(ColliderRec& r);
@@ -226,8 +227,7 @@ struct PhysicsImpl {
   Transform::WriteMark syncStart;
   Transform::WriteMark afterWriteBack;
   bool writesKnown = false;
-  std::vector<Transform*> written;
-  std::vector<Transform*> under;
+  std::vector<Transform*> under;  // those written, then their children as walked
   std::vector<ColliderRec*> stillDirty;  // watched ones still to be placed
   std::vector<ColliderRec*> watchedByObject;  // the watch list grouped by object
   std::unordered_map<const GameObject*, std::pair<std::uint32_t, std::uint32_t>> watchedOn;
