@@ -285,10 +285,9 @@ PhysicsImpl::PhysicsImpl(PhysicsWorld* o) : owner(o) {
   world.getPairCache()->setOverlapFilterCallback(&filter);
   // The contact bookkeeping starts at a busy level's size: growing it as a
   // heap first lands rehashes every pair in the middle of that step.
-  manifoldKeys.reserve(4096);
   pairs.reserve(4096);
-  touchedKeys.reserve(4096);
-  scratchKeys.reserve(4096);
+  touchedPairs.reserve(4096);
+  scratchPairs.reserve(4096);
   pending.reserve(1024);
   under.reserve(2048);
   gContactStartedCallback = onManifoldStarted;
@@ -306,7 +305,6 @@ PhysicsImpl::~PhysicsImpl() {
     if (b->inWorld) world.removeRigidBody(b->body.get());
     if (b->rb) b->rb->rec_ = nullptr;
   }
-  manifoldKeys.clear();
 }
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<PhysicsImpl>(this)) {}
@@ -1096,22 +1094,38 @@ ColliderRec* PhysicsImpl::resolve(const ObjInfo& info, int childIndex) const {
   return b.solids.size() == 1 ? b.solids[0] : nullptr;
 }
 
-void PhysicsImpl::touch(std::uint64_t key, PairState& s) {
+void PhysicsImpl::touch(PairState& s) {
   if (s.touched) return;
   s.touched = true;
-  touchedKeys.push_back(key);
+  touchedPairs.push_back(&s);
 }
 
+namespace {
+
+// A counted manifold carries its pair in the two ids Bullet itself only
+// serialises (and zeroes in each new manifold), so a manifold's end needs no
+// lookup. The pair outlives it: a pair is let go only once no manifold counts.
+void setPairOf(btPersistentManifold& m, PairState* s) {
+  const auto v = std::uint64_t(reinterpret_cast<std::uintptr_t>(s));
+  m.m_companionIdA = int(std::uint32_t(v >> 32));
+  m.m_companionIdB = int(std::uint32_t(v));
+}
+
+PairState* pairOf(const btPersistentManifold& m) {
+  const std::uint64_t v = std::uint64_t(std::uint32_t(m.m_companionIdA)) << 32 | std::uint32_t(m.m_companionIdB);
+  return reinterpret_cast<PairState*>(std::uintptr_t(v));
+}
+
+}  // namespace
+
 void PhysicsImpl::manifoldStarted(btPersistentManifold* m, const ObjInfo& a, const ObjInfo& b) {
-  if (m->getNumContacts() == 0) return;
+  if (m->getNumContacts() == 0 || pairOf(*m)) return;
   const btManifoldPoint& p = m->getContactPoint(0);
   ColliderRec* ca = resolve(a, p.m_index0);
   ColliderRec* cb = resolve(b, p.m_index1);
   if (!ca || !cb || ca == cb) return;
-  const std::uint64_t key = pairKey(ca->id, cb->id);
-  auto [mit, fresh] = manifoldKeys.try_emplace(m, key);
-  if (!fresh) return;
-  PairState& s = pairs[key];
+  PairState& s = pairs[pairKey(ca->id, cb->id)];
+  setPairOf(*m, &s);
   if (s.manifolds == 0 && !s.reported) {
     s.idA = std::min(ca->id, cb->id);
     s.idB = std::max(ca->id, cb->id);
@@ -1121,18 +1135,15 @@ void PhysicsImpl::manifoldStarted(btPersistentManifold* m, const ObjInfo& a, con
   const Vec3 n = fromBt(p.m_normalWorldOnB);  // from body1 toward body0 (ca)
   s.normalTowardA = ca->id == s.idA ? n : -n;
   s.point = fromBt(p.getPositionWorldOnB());
-  touch(key, s);
+  touch(s);
 }
 
 void PhysicsImpl::manifoldEnded(btPersistentManifold* m) {
-  auto it = manifoldKeys.find(m);
-  if (it == manifoldKeys.end()) return;
-  const std::uint64_t key = it->second;
-  manifoldKeys.erase(it);
-  auto pit = pairs.find(key);
-  if (pit == pairs.end()) return;
-  if (pit->second.manifolds > 0) --pit->second.manifolds;
-  touch(key, pit->second);
+  PairState* s = pairOf(*m);
+  if (!s) return;
+  setPairOf(*m, nullptr);
+  if (s->manifolds > 0) --s->manifolds;
+  touch(*s);
 }
 
 Collider* PhysicsImpl::liveCollider(std::uint32_t id) const {
@@ -1150,31 +1161,28 @@ void PhysicsImpl::forceExits(ColliderRec& r) {
     s.reported = false;
     --ra->reported;
     --rb->reported;
-    pending.push_back({key, true, ra->c, ra->owner ? ra->owner->rb : nullptr, rb->c,
+    pending.push_back({key, nullptr, ra->c, ra->owner ? ra->owner->rb : nullptr, rb->c,
                        rb->owner ? rb->owner->rb : nullptr, s.trigger});
-    touch(key, s);
+    touch(s);
   }
   runDelivery();
 }
 
 void PhysicsImpl::deliver() {
-  scratchKeys.swap(touchedKeys);
+  scratchPairs.swap(touchedPairs);
   const size_t base = pending.size();
-  for (std::uint64_t key : scratchKeys) {
-    auto it = pairs.find(key);
-    if (it == pairs.end()) continue;
-    PairState& s = it->second;
-    s.touched = false;
-    const bool desired = s.manifolds > 0 && liveCollider(s.idA) && liveCollider(s.idB);
-    if (desired != s.reported) pending.push_back({key, false, nullptr, nullptr, nullptr, nullptr, s.trigger});
+  for (PairState* s : scratchPairs) {
+    s->touched = false;
+    const bool desired = s->manifolds > 0 && liveCollider(s->idA) && liveCollider(s->idB);
+    if (desired != s->reported) pending.push_back({pairKey(s->idA, s->idB), s, nullptr, nullptr, nullptr, nullptr, s->trigger});
   }
   std::sort(pending.begin() + long(base), pending.end(), [](const Event& x, const Event& y) { return x.key < y.key; });
   runDelivery();
-  for (std::uint64_t key : scratchKeys) {
-    auto it = pairs.find(key);
-    if (it != pairs.end() && it->second.manifolds == 0 && !it->second.reported && !it->second.touched) pairs.erase(it);
-  }
-  scratchKeys.clear();
+  // Pairs are let go here only: the events above and the manifolds still
+  // counted hold them by address.
+  for (PairState* s : scratchPairs)
+    if (s->manifolds == 0 && !s->reported && !s->touched) pairs.erase(pairKey(s->idA, s->idB));
+  scratchPairs.clear();
 }
 
 void PhysicsImpl::runDelivery() {
@@ -1182,13 +1190,11 @@ void PhysicsImpl::runDelivery() {
   delivering = true;
   for (size_t i = 0; i < pending.size(); ++i) {
     const Event e = pending[i];
-    if (e.forced) {
+    if (!e.pair) {
       notify(e.a, e.rbA, e.b, e.rbB, e.trigger, false, nullptr);
       continue;
     }
-    auto it = pairs.find(e.key);
-    if (it == pairs.end()) continue;
-    PairState& s = it->second;
+    PairState& s = *e.pair;
     Collider* a = liveCollider(s.idA);
     Collider* b = liveCollider(s.idB);
     const bool desired = s.manifolds > 0 && a && b;

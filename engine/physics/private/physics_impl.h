@@ -168,7 +168,7 @@ struct PhysicsImpl {
   void rebuildWatchList();
   void wakeForMovedPart(BodyRec& b);
   void forceExits(ColliderRec& r);
-  void touch(std::uint64_t key, PairState& s);
+  void touch(PairState& s);
   void runDelivery();
   void notify(Collider* a, Rigidbody* rbA, Collider* b, Rigidbody* rbB, bool trigger, bool enter, const PairState* s);
 
@@ -191,15 +191,14 @@ struct PhysicsImpl {
   // Pairs start and end every step in a busy scene; their map nodes come
   // from a pool that keeps freed ones, so a step allocates nothing.
   std::pmr::unsynchronized_pool_resource contactNodes;
-  std::pmr::unordered_map<const btPersistentManifold*, std::uint64_t> manifoldKeys{&contactNodes};
   std::pmr::unordered_map<std::uint64_t, PairState> pairs{&contactNodes};
-  std::vector<std::uint64_t> touchedKeys;
+  std::vector<PairState*> touchedPairs;
   std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
   std::vector<btCollisionObject*> wokenStatics;
 
   struct Event {
     std::uint64_t key;
-    bool forced;  // an exit owed by a collider that left
+    PairState* pair;  // none: an exit owed by a collider that left
     Collider* a;
     Rigidbody* rbA;
     Collider* b;
@@ -207,7 +206,7 @@ struct PhysicsImpl {
     bool trigger;
   };
   std::vector<Event> pending;
-  std::vector<std::uint64_t> scratchKeys;
+  std::vector<PairState*> scratchPairs;
   bool delivering = false;
   const Scene* unloading = nullptr;  // its objects receive nothing until the next frame
   bool structureDirty = true;
