@@ -131,11 +131,34 @@ bool PhysicsImpl::isTrigger(const btCollisionObject* o) {
 
 namespace {
 
-// Bullet's motion over one step, as its body does it (the header's exponential
-// map), without the call and rotation read of the library's copy.
+// Bullet's motion over one step, as its body does it (the exponential map of
+// its transform utility, to the bit), keeping the rotation made on the way.
+inline void predictMotion(const btRigidBody& body, btScalar dt, btTransform& out, btQuaternion& rotation) {
+  const btTransform& from = body.getWorldTransform();
+  const btVector3& spin = body.getAngularVelocity();
+  out.setOrigin(from.getOrigin() + body.getLinearVelocity() * dt);
+  const btScalar angle2 = spin.length2();
+  btScalar angle = angle2 > SIMD_EPSILON ? btSqrt(angle2) : 0;
+  if (angle * dt > ANGULAR_MOTION_THRESHOLD) angle = ANGULAR_MOTION_THRESHOLD / dt;
+  // Below a milliradian a second the sine's series is used.
+  const btVector3 axis = angle < btScalar(0.001)
+                             ? spin * (btScalar(0.5) * dt - (dt * dt * dt) * btScalar(0.020833333333) * angle * angle)
+                             : spin * (btSin(btScalar(0.5) * angle * dt) / angle);
+  const btQuaternion turn(axis.x(), axis.y(), axis.z(), btCos(angle * dt * btScalar(0.5)));
+  const btQuaternion start = from.getRotation();
+  rotation = turn * start;
+  rotation.safeNormalize();
+  if (rotation.length2() > SIMD_EPSILON) {
+    out.setRotation(rotation);
+  } else {
+    out.setBasis(from.getBasis());
+    rotation = start;
+  }
+}
+
 inline void predictMotion(const btRigidBody& body, btScalar dt, btTransform& out) {
-  btTransformUtil::integrateTransform(body.getWorldTransform(), body.getLinearVelocity(), body.getAngularVelocity(),
-                                      dt, out);
+  btQuaternion rotation;
+  predictMotion(body, dt, out, rotation);
 }
 
 }  // namespace
@@ -179,11 +202,12 @@ void DynamicsWorld::integrateTransforms(btScalar dt) {
     return;
   }
   btTransform next;
+  btQuaternion rotation;
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* body = m_nonStaticRigidBodies[i];
     body->setHitFraction(1);
     if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
-    predictMotion(*body, dt, next);
+    predictMotion(*body, dt, next, rotation);
     // Written as the body's own move writes them (its setters count revisions).
     body->getInterpolationWorldTransform() = next;
     const_cast<btVector3&>(body->getInterpolationLinearVelocity()) = body->getLinearVelocity();
@@ -192,7 +216,9 @@ void DynamicsWorld::integrateTransforms(btScalar dt) {
     const btMatrix3x3& basis = next.getBasis();
     const_cast<btMatrix3x3&>(body->getInvInertiaTensorWorld()) =
         basis.scaled(body->getInvInertiaDiagLocal()) * basis.transpose();
+    if (onMoved) onMoved(movedTo, *body, rotation);
   }
+  toldMoves = true;
 }
 
 #if defined(__SSE2__)
@@ -268,6 +294,7 @@ void DynamicsWorld::internalSingleStepSimulation(btScalar dt) {
     awake = awake || body->isActive();
     ccd_ = ccd_ || body->getCcdSquareMotionThreshold() > 0;
   }
+  toldMoves = false;
   // Asleep bodies are only woken by awake ones, so with none there is nothing to do.
   if (!awake) return;
   btDiscreteDynamicsWorld::internalSingleStepSimulation(dt);
@@ -293,6 +320,8 @@ PhysicsImpl::PhysicsImpl(PhysicsWorld* o) : owner(o) {
   gContactStartedCallback = onManifoldStarted;
   gContactEndedCallback = onManifoldEnded;
   gContactAddedCallback = onContactAdded;
+  world.onMoved = &PhysicsImpl::bodyMoved;
+  world.movedTo = this;
 }
 
 PhysicsImpl::~PhysicsImpl() {
@@ -1052,15 +1081,33 @@ void PhysicsImpl::syncListedBodies(float dt) {
 }
 
 void PhysicsImpl::writeBack() {
-  for (BodyRec* b : bodies)
-    if (b->depth == 0) writeBack(*b);
+  // Bodies under no other body were written as the step moved them, unless
+  // the step moved them by Bullet's own means.
+  if (!world.toldMoves)
+    for (BodyRec* b : bodies)
+      if (b->depth == 0) writeBack(*b);
   for (BodyRec* b : nestedBodies) writeBack(*b);
+}
+
+void PhysicsImpl::bodyMoved(void* impl, btRigidBody& body, const btQuaternion& rotation) {
+  const ObjInfo* i = infoOf(&body);
+  if (!i || i->kind != ObjInfo::kBody) return;
+  BodyRec& b = *i->body;
+  // A body under another is written after it, once the step is done.
+  if (b.depth != 0 || !b.live || !b.dynamic || !b.inWorld) return;
+  auto& self = *static_cast<PhysicsImpl*>(impl);
+  const unsigned long long before = Transform::writeMark().clock;
+  self.writeBack(b, rotation);
+  self.movedWrites += Transform::writeMark().clock - before;
 }
 
 void PhysicsImpl::writeBack(BodyRec& b) {
   if (!b.live || !b.dynamic || !b.inWorld || !b.body->isActive()) return;
-  const btTransform& t = b.body->getWorldTransform();
-  b.tr->setPositionAndRotation(fromBt(t.getOrigin()), fromBt(t.getRotation()));
+  writeBack(b, b.body->getWorldTransform().getRotation());
+}
+
+void PhysicsImpl::writeBack(BodyRec& b, const btQuaternion& rotation) {
+  b.tr->setPositionAndRotation(fromBt(b.body->getWorldTransform().getOrigin()), fromBt(rotation));
   b.seen = b.tr->poseVersion();
   // Colliders on the body's own object are looked at only when the game
   // moves the body; the others see their new version as their own.
@@ -1074,11 +1121,12 @@ void PhysicsImpl::step(float dt) {
   lastDt = dt;
   sync(dt);
   world.staticsMoved = !wokenStatics.empty();
+  movedWrites = 0;
   world.stepSimulation(dt, 0, dt);
   ++steps;
   for (btCollisionObject* o : wokenStatics) o->setActivationState(ISLAND_SLEEPING);
   wokenStatics.clear();
-  const bool onlyWriteBack = Transform::writeMark().clock == syncStart.clock;
+  const bool onlyWriteBack = Transform::writeMark().clock == syncStart.clock + movedWrites;
   writeBack();
   afterWriteBack = Transform::writeMark();
   writesKnown = onlyWriteBack;

@@ -107,6 +107,14 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
   bool staticsMoved = false;
+  // Told of each dynamic body as the step moves it, with the rotation its
+  // motion made, while the body is still at hand. `toldMoves`: this step's
+  // moves all went through it (Bullet's own move, for continuous collision,
+  // tells nothing).
+  using MovedFn = void (*)(void* to, btRigidBody& body, const btQuaternion& rotation);
+  MovedFn onMoved = nullptr;
+  void* movedTo = nullptr;
+  bool toldMoves = false;
 #if defined(__SSE2__)
   void updateAabbs() override;
 #endif
@@ -163,6 +171,8 @@ struct PhysicsImpl {
   void syncCollider(ColliderRec& r);
   void syncBody(BodyRec& b, float dt);
   void writeBack(BodyRec& b);
+  void writeBack(BodyRec& b, const btQuaternion& rotation);
+  static void bodyMoved(void* impl, btRigidBody& body, const btQuaternion& rotation);
   bool syncWritten(float dt);
   void syncListedBodies(float dt);
   void rebuildWatchList();
@@ -246,6 +256,7 @@ struct PhysicsImpl {
   std::vector<BodyRec*> nestedBodies;
   bool nestingStale = false;  // a body moved to another parent
   Vec3 gravity{0, -9.8f, 0};
+  unsigned long long movedWrites = 0;  // transform writes made as the step moved bodies
   long long steps = 0;
   float lastDt = 0.02f;
 };
