@@ -349,7 +349,8 @@ class BulletOnlyLevel {
   peer::SceneSize size_;
   btDefaultCollisionConfiguration config_;
   OverlapDispatcher dispatcher_{&config_, [](const btCollisionObject* o) { return !o->hasContactResponse(); }};
-  btDbvtBroadphase broadphase_;
+  PairCache pairCache_;
+  btDbvtBroadphase broadphase_{&pairCache_};
   ContactSolver solver_;
   DynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
   std::vector<std::unique_ptr<btRigidBody>> bodies_;

@@ -97,6 +97,18 @@ struct PairState {
   Vec3 normalTowardA{0, 0, 0};
 };
 
+// Bullet's pair table, asking the pair filter only about pairs it doesn't
+// hold yet: the broadphase offers every overlap of every box that moved, each
+// step, and nearly all are pairs already held (for which the filter's answer
+// changes nothing).
+class PairCache : public btHashedOverlappingPairCache {
+ public:
+  btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override {
+    if (btBroadphasePair* held = btHashedOverlappingPairCache::findPair(a, b)) return held;
+    return btHashedOverlappingPairCache::addOverlappingPair(a, b);
+  }
+};
+
 // Bullet's world with two shortcuts for scenes that are mostly asleep: bodies
 // asleep are not damped and predicted (their velocity is zero), and a step in
 // which nothing is awake and nothing static moved only advances time. Without
@@ -186,7 +198,8 @@ struct PhysicsImpl {
   btDefaultCollisionConfiguration config;
   static bool isTrigger(const btCollisionObject* o);
   OverlapDispatcher dispatcher{&config, &PhysicsImpl::isTrigger};
-  btDbvtBroadphase broadphase;
+  PairCache pairCache;
+  btDbvtBroadphase broadphase{&pairCache};
   ContactSolver solver;
   DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   struct Filter : btOverlapFilterCallback {
