@@ -1097,17 +1097,18 @@ void PhysicsImpl::bodyMoved(void* impl, btRigidBody& body, const btQuaternion& r
   if (b.depth != 0 || !b.live || !b.dynamic || !b.inWorld) return;
   auto& self = *static_cast<PhysicsImpl*>(impl);
   const unsigned long long before = Transform::writeMark().clock;
-  self.writeBack(b, rotation);
+  self.writeBack(b, body.getWorldTransform(), rotation);
   self.movedWrites += Transform::writeMark().clock - before;
 }
 
 void PhysicsImpl::writeBack(BodyRec& b) {
   if (!b.live || !b.dynamic || !b.inWorld || !b.body->isActive()) return;
-  writeBack(b, b.body->getWorldTransform().getRotation());
+  const btTransform& pose = b.body->getWorldTransform();
+  writeBack(b, pose, pose.getRotation());
 }
 
-void PhysicsImpl::writeBack(BodyRec& b, const btQuaternion& rotation) {
-  b.tr->setPositionAndRotation(fromBt(b.body->getWorldTransform().getOrigin()), fromBt(rotation));
+void PhysicsImpl::writeBack(BodyRec& b, const btTransform& pose, const btQuaternion& rotation) {
+  b.tr->setPositionAndRotation(fromBt(pose.getOrigin()), fromBt(rotation));
   b.seen = b.tr->poseVersion();
   // Colliders on the body's own object are looked at only when the game
   // moves the body; the others see their new version as their own.

@@ -28,9 +28,9 @@ struct ObjInfo {
   static constexpr std::uint32_t kMagic = 0x79777068;
   enum Kind : std::uint8_t { kStatic, kBody, kFollower };
   std::uint32_t magic = kMagic;
-  PhysicsImpl* world = nullptr;
   Kind kind = kStatic;
   bool trigger = false;
+  PhysicsImpl* world = nullptr;
   BodyRec* body = nullptr;          // kBody, kFollower
   ColliderRec* collider = nullptr;  // kStatic, kFollower
 };
@@ -60,29 +60,30 @@ struct ColliderRec {
   int reported = 0;  // pairs with a delivered enter and no exit yet
 };
 
-struct BodyRec {
-  // What every step reads comes first, in one cache line.
+// A cache line each, beginning with what a step reads of every moving body:
+// from Bullet's object to this record, and on to the pose written back.
+struct alignas(64) BodyRec {
+  ObjInfo info;
   Transform* tr = nullptr;  // rb's
-  std::unique_ptr<btRigidBody> body;
   unsigned long long seen = ~0ull;
   unsigned long long version = 0;  // of its transform, read at the start of a sync
-  float dampingDt = -1;
+  int depth = 0;                   // live bodies among its transform's ancestors
+  bool live = false;
   bool dynamic = true;
   bool inWorld = false;
+  bool partsOffObject = false;  // some member or follower sits on another object
+  std::unique_ptr<btRigidBody> body;
+  float dampingDt = -1;
   bool shapeDirty = true;    // members changed
   bool rebuildDirty = true;  // kinematic flag changed: re-add
   bool propsDirty = true;    // mass, constraints, drag, gravity, material
-  bool partsOffObject = false;  // some member or follower sits on another object
-  int depth = 0;                // live bodies among its transform's ancestors
   const Transform* parentSeen = nullptr;  // its transform's parent when nesting was last worked out
   std::vector<ColliderRec*> triggers;  // followers
   Rigidbody* rb = nullptr;
   size_t slot = 0;       // index in PhysicsImpl::bodies while live
   size_t storeSlot = 0;  // index in PhysicsImpl::bodyStore
-  bool live = false;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btEmptyShape> empty;
-  ObjInfo info;
   std::vector<ColliderRec*> solids;  // creation order; compound child i = solids[i]
   bool usesCompound = false;
 };
@@ -183,7 +184,7 @@ struct PhysicsImpl {
   void syncCollider(ColliderRec& r);
   void syncBody(BodyRec& b, float dt);
   void writeBack(BodyRec& b);
-  void writeBack(BodyRec& b, const btQuaternion& rotation);
+  void writeBack(BodyRec& b, const btTransform& pose, const btQuaternion& rotation);
   static void bodyMoved(void* impl, btRigidBody& body, const btQuaternion& rotation);
   bool syncWritten(float dt);
   void syncListedBodies(float dt);
