@@ -230,8 +230,12 @@ Vec3 RaycastVehicle::wheelPosition(int wheel) const {
 Quat RaycastVehicle::wheelRotation(int wheel) const {
   if (!impl_->vehicle || wheel < 0 || wheel >= wheelCount()) return {1, 0, 0, 0};
   const btWheelInfo& info = impl_->vehicle->getWheelInfo(wheel);
-  return math::angleAxis(info.m_steering * math::kRad2Deg, math::up()) *
-         math::angleAxis(info.m_rotation * math::kRad2Deg, math::right());
+  // Steered about up, then rolled about right: the product of the two
+  // half-angle rotations, written out (asked for every wheel, every frame).
+  const float steerHalf = 0.5f * info.m_steering, rollHalf = 0.5f * info.m_rotation;
+  const float cs = std::cos(steerHalf), ss = std::sin(steerHalf);
+  const float cr = std::cos(rollHalf), sr = std::sin(rollHalf);
+  return Quat(cs * cr, cs * sr, ss * cr, -ss * sr);
 }
 
 void RaycastVehicle::setAwake(bool alwaysAwake) {

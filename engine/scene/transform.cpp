@@ -109,6 +109,11 @@ void Transform::setLocalRotation(const Quat& r) {
   localRotation_ = glm::normalize(r);
   touch();
 }
+void Transform::setLocalPositionAndRotation(const Vec3& p, const Quat& r) {
+  localPosition_ = p;
+  localRotation_ = glm::normalize(r);
+  touch();
+}
 void Transform::setLocalScale(const Vec3& s) {
   localScale_ = s;
   touch();
@@ -142,9 +147,7 @@ void Transform::setRotation(const Quat& r) {
 
 void Transform::setPositionAndRotation(const Vec3& p, const Quat& r) {
   if (!parent_) {  // a root's world pose is its local one: one write, as physics makes for every moving body
-    localPosition_ = p;
-    localRotation_ = glm::normalize(r);
-    touch();
+    setLocalPositionAndRotation(p, r);
     return;
   }
   setPosition(p);

@@ -40,6 +40,7 @@ class alignas(64) Transform {
   void setLocalPosition(const Vec3& p);
   void setLocalRotation(const Quat& r);
   void setLocalScale(const Vec3& s);
+  void setLocalPositionAndRotation(const Vec3& p, const Quat& r);  // one write
   Vec3 localEulerAngles() const;
   void setLocalEulerAngles(const Vec3& deg);
 

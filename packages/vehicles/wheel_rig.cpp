@@ -210,8 +210,7 @@ void WheelRig::syncVisuals() {
     if (!o) continue;
     Transform& t = o->transform();
     if (unscaled && t.parent() == chassis_) {
-      t.setLocalPosition(vehicle_->wheelPosition(i));
-      t.setLocalRotation(vehicle_->wheelRotation(i) * w.restRotation);
+      t.setLocalPositionAndRotation(vehicle_->wheelPosition(i), vehicle_->wheelRotation(i) * w.restRotation);
     } else {
       t.setPositionAndRotation(origin + rot * vehicle_->wheelPosition(i), rot * vehicle_->wheelRotation(i) * w.restRotation);
     }
