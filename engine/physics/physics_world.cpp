@@ -203,8 +203,18 @@ void DynamicsWorld::integrateTransforms(btScalar dt) {
   }
   btTransform next;
   btQuaternion rotation;
-  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+  const int n = m_nonStaticRigidBodies.size();
+  for (int i = 0; i < n; ++i) {
     btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (onMoved) {
+      // The records and transforms written back lie all over memory: ask for
+      // them while the bodies before are worked out.
+      if (i + 8 < n) __builtin_prefetch(m_nonStaticRigidBodies[i + 8]->getUserPointer());
+      if (i + 4 < n) {
+        const auto* info = static_cast<const ObjInfo*>(m_nonStaticRigidBodies[i + 4]->getUserPointer());
+        if (info && info->magic == ObjInfo::kMagic && info->kind == ObjInfo::kBody) __builtin_prefetch(info->body->tr, 1);
+      }
+    }
     body->setHitFraction(1);
     if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
     predictMotion(*body, dt, next, rotation);
