@@ -391,4 +391,45 @@ void BM_BusyLevelStep_SideBySide(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyLevelStep_SideBySide)->Iterations(2 * kBusySteps)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// Our share of a step where the machine's own noise is least: six runs of the
+// side-by-side turns, each step's quickest time kept for both; `ratio` is the
+// sum of ours over the sum of Bullet alone's. A host's passing load raises a
+// step in one run, rarely in all six.
+void BM_OwnShare_QuickestOfSix(benchmark::State& state) {
+  constexpr int kRuns = 6, kTurn = 50;
+  std::vector<double> ours(kBusySteps, 1e300), alone(kBusySteps, 1e300);
+  auto timed = [](auto&& fn) {
+    const auto t0 = std::chrono::steady_clock::now();
+    fn();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() * 1e6;
+  };
+  for (auto _ : state) {
+    for (int run = 0; run < kRuns; ++run) {
+      BusyLevel level;
+      BulletOnlyLevel bullet(level);
+      size_t o = 0, a = 0;
+      for (int i = 0; i < 2 * kBusySteps; ++i) {
+        if (i / kTurn % 2 == 0) {
+          ours[o] = std::min(ours[o], timed([&] { level.engine.frame(kStep); }));
+          ++o;
+        } else {
+          alone[a] = std::min(alone[a], timed([&] { bullet.step(); }));
+          ++a;
+        }
+      }
+    }
+  }
+  double sumOurs = 0, sumAlone = 0;
+  for (int i = 0; i < kBusySteps; ++i) {
+    sumOurs += ours[size_t(i)];
+    sumAlone += alone[size_t(i)];
+  }
+  state.counters["ratio"] = sumOurs / sumAlone;
+  state.counters["ours_mean_us"] = sumOurs / kBusySteps;
+  state.counters["alone_mean_us"] = sumAlone / kBusySteps;
+  state.counters["ours_worst_us"] = *std::max_element(ours.begin(), ours.end());
+  state.counters["alone_worst_us"] = *std::max_element(alone.begin(), alone.end());
+}
+BENCHMARK(BM_OwnShare_QuickestOfSix)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
