@@ -210,10 +210,9 @@ void DynamicsWorld::integrateTransforms(btScalar dt) {
       // The records and transforms written back lie all over memory: ask for
       // them while the bodies before are worked out.
       if (i + 8 < n) __builtin_prefetch(m_nonStaticRigidBodies[i + 8]->getUserPointer());
-      if (i + 4 < n) {
-        const auto* info = static_cast<const ObjInfo*>(m_nonStaticRigidBodies[i + 4]->getUserPointer());
-        if (info && info->magic == ObjInfo::kMagic && info->kind == ObjInfo::kBody) __builtin_prefetch(info->body->tr, 1);
-      }
+      if (i + 4 < n)
+        if (const ObjInfo* info = infoOf(m_nonStaticRigidBodies[i + 4]); info && info->kind == ObjInfo::kBody)
+          __builtin_prefetch(info->body->tr, 1);
     }
     body->setHitFraction(1);
     if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
@@ -1099,20 +1098,21 @@ void PhysicsImpl::writeBack() {
   for (BodyRec* b : nestedBodies) writeBack(*b);
 }
 
+namespace {
+bool writtenBack(const BodyRec& b) { return b.live && b.dynamic && b.inWorld; }
+}  // namespace
+
 void PhysicsImpl::bodyMoved(void* impl, btRigidBody& body, const btQuaternion& rotation) {
   const ObjInfo* i = infoOf(&body);
   if (!i || i->kind != ObjInfo::kBody) return;
   BodyRec& b = *i->body;
   // A body under another is written after it, once the step is done.
-  if (b.depth != 0 || !b.live || !b.dynamic || !b.inWorld) return;
-  auto& self = *static_cast<PhysicsImpl*>(impl);
-  const unsigned long long before = Transform::writeMark().clock;
-  self.writeBack(b, body.getWorldTransform(), rotation);
-  self.movedWrites += Transform::writeMark().clock - before;
+  if (b.depth != 0 || !writtenBack(b)) return;
+  static_cast<PhysicsImpl*>(impl)->writeBack(b, body.getWorldTransform(), rotation);
 }
 
 void PhysicsImpl::writeBack(BodyRec& b) {
-  if (!b.live || !b.dynamic || !b.inWorld || !b.body->isActive()) return;
+  if (!writtenBack(b) || !b.body->isActive()) return;
   const btTransform& pose = b.body->getWorldTransform();
   writeBack(b, pose, pose.getRotation());
 }
@@ -1132,12 +1132,13 @@ void PhysicsImpl::step(float dt) {
   lastDt = dt;
   sync(dt);
   world.staticsMoved = !wokenStatics.empty();
-  movedWrites = 0;
+  // Game code never runs inside the Bullet step, so what is written from here
+  // on is the write-back's.
+  const bool onlyWriteBack = Transform::writeMark().clock == syncStart.clock;
   world.stepSimulation(dt, 0, dt);
   ++steps;
   for (btCollisionObject* o : wokenStatics) o->setActivationState(ISLAND_SLEEPING);
   wokenStatics.clear();
-  const bool onlyWriteBack = Transform::writeMark().clock == syncStart.clock + movedWrites;
   writeBack();
   afterWriteBack = Transform::writeMark();
   writesKnown = onlyWriteBack;

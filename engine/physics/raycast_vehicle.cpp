@@ -89,13 +89,12 @@ struct RaycastVehicle::Impl : btActionInterface {
     return true;
   }
 
-  // Binds to the chassis body (outside the Bullet step), rebuilding Bullet's
-  // vehicle if the body object changed.
+  // Binds to the chassis body once (outside the Bullet step): the chassis
+  // keeps its Bullet object for its life.
   void bind() {
-    if (chassisGone()) return;
-    if (body) return;  // the chassis keeps its Bullet object for its life
+    if (chassisGone() || body) return;
     btRigidBody* b = bullet::body(*chassis);
-    if (!b || b == body) return;
+    if (!b) return;
     body = b;
     raycaster.world = world;
     raycaster.chassis = b;

@@ -209,11 +209,10 @@ void WheelRig::syncVisuals() {
     GameObject* o = w.object.get();
     if (!o) continue;
     Transform& t = o->transform();
-    if (unscaled && t.parent() == chassis_) {
-      t.setLocalPositionAndRotation(vehicle_->wheelPosition(i), vehicle_->wheelRotation(i) * w.restRotation);
-    } else {
-      t.setPositionAndRotation(origin + rot * vehicle_->wheelPosition(i), rot * vehicle_->wheelRotation(i) * w.restRotation);
-    }
+    const Vec3 at = vehicle_->wheelPosition(i);
+    const Quat turn = vehicle_->wheelRotation(i) * w.restRotation;
+    if (unscaled && t.parent() == chassis_) t.setLocalPositionAndRotation(at, turn);
+    else t.setPositionAndRotation(origin + rot * at, rot * turn);
   }
 }
 

@@ -270,7 +270,6 @@ struct PhysicsImpl {
   std::vector<BodyRec*> nestedBodies;
   bool nestingStale = false;  // a body moved to another parent
   Vec3 gravity{0, -9.8f, 0};
-  unsigned long long movedWrites = 0;  // transform writes made as the step moved bodies
   long long steps = 0;
   float lastDt = 0.02f;
 };
