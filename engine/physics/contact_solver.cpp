@@ -175,15 +175,17 @@ int independentCut(const btSolverConstraint* rows, int n, const btSolverBody* bo
   return best;
 }
 
+// `cut`: how many of the pushing rows come before the contact rows' cut.
 template <bool kUnit>
 btScalar splitPass(btSolverBody* bodies, const btSolverConstraint* contactRows, const std::vector<int>& pushing,
-                   const float* inverse) {
+                   int cut, const float* inverse) {
   btScalar residual = 0;
-  for (const int j : pushing) {
+  solveInTwo(int(pushing.size()), cut, [&](int k) {
+    const int j = pushing[size_t(k)];
     const btSolverConstraint& c = contactRows[j];
     const btScalar r = solveSplitRow<kUnit>(bodies[c.m_solverBodyIdA], bodies[c.m_solverBodyIdB], c, inverse[j]);
     residual = btMax(residual, r * r);
-  }
+  });
   return residual;
 }
 
@@ -258,12 +260,18 @@ void ContactSolver::solveGroupCacheFriendlySplitImpulseIterations(btCollisionObj
     const float* inverse = inverseJacobians_.data();
     // Only rows deeper than the split threshold push; the others leave every
     // pass unchanged, so the passes visit the pushing rows alone, in order.
+    // A penetration pass is as much a chain of rows waiting on each other as
+    // a velocity pass, so it runs in the same two runs.
     pushingRows_.clear();
+    int cut = 0;
     for (int j = 0; j < contacts; ++j)
-      if (contactRows[j].m_rhsPenetration != 0) pushingRows_.push_back(j);
+      if (contactRows[j].m_rhsPenetration != 0) {
+        if (j < contactCut_) ++cut;
+        pushingRows_.push_back(j);
+      }
     for (int iteration = 0; iteration < info.m_numIterations; ++iteration) {
-      const btScalar residual = unitFactors_ ? splitPass<true>(solverBodies, contactRows, pushingRows_, inverse)
-                                             : splitPass<false>(solverBodies, contactRows, pushingRows_, inverse);
+      const btScalar residual = unitFactors_ ? splitPass<true>(solverBodies, contactRows, pushingRows_, cut, inverse)
+                                             : splitPass<false>(solverBodies, contactRows, pushingRows_, cut, inverse);
       if (residual <= info.m_leastSquaresResidualThreshold) break;
     }
     return;
