@@ -307,9 +307,11 @@ inline void fillPoint(btManifoldPoint& p, const btVector3& pointA, const btVecto
   p.m_contactPointFlags = 0;
   p.m_contactMotion1 = p.m_contactMotion2 = 0;
   p.m_contactCFM = p.m_contactERP = p.m_frictionCFM = 0;
+  // Bullet fills in friction directions here too, but with no direction
+  // cached on the point (flags cleared above) every solve works them out
+  // afresh before reading them.
   p.m_lateralFrictionDir1.setValue(0, 0, 0);
   p.m_lateralFrictionDir2.setValue(0, 0, 0);
-  btPlaneSpace1(p.m_normalWorldOnB, p.m_lateralFrictionDir1, p.m_lateralFrictionDir2);
 }
 
 void clearKept(btManifoldPoint& p) {

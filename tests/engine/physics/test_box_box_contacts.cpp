@@ -64,8 +64,8 @@ void expectSamePoint(const btManifoldPoint& p, const btManifoldPoint& q) {
   EXPECT_TRUE(sameVector(p.m_positionWorldOnA, q.m_positionWorldOnA));
   EXPECT_TRUE(sameVector(p.m_positionWorldOnB, q.m_positionWorldOnB));
   EXPECT_TRUE(sameVector(p.m_normalWorldOnB, q.m_normalWorldOnB));
-  EXPECT_TRUE(sameVector(p.m_lateralFrictionDir1, q.m_lateralFrictionDir1));
-  EXPECT_TRUE(sameVector(p.m_lateralFrictionDir2, q.m_lateralFrictionDir2));
+  // Not the friction directions: no point caches one (the flags, compared
+  // below, say so), so every solve works them out before reading them.
   EXPECT_EQ(p.m_distance1, q.m_distance1);
   EXPECT_EQ(p.m_combinedFriction, q.m_combinedFriction);
   EXPECT_EQ(p.m_combinedRestitution, q.m_combinedRestitution);
