@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace yw {
 namespace {
 
@@ -341,6 +345,65 @@ bool movedLittle(const btTransform& now, const btTransform& then) {
   return true;
 }
 
+#if defined(__SSE2__)
+// A pose applied to a point, the three axes at once with Bullet's order of
+// sums per axis (row . point, then the origin); the fourth lane zero, as
+// Bullet's vectors made from three values.
+struct Pose {
+  __m128 c0, c1, c2, origin;
+  explicit Pose(const btTransform& t) {
+    const btMatrix3x3& b = t.getBasis();
+    c0 = _mm_loadu_ps(&b[0][0]);
+    c1 = _mm_loadu_ps(&b[1][0]);
+    c2 = _mm_loadu_ps(&b[2][0]);
+    __m128 c3 = _mm_setzero_ps();
+    _MM_TRANSPOSE4_PS(c0, c1, c2, c3);
+    origin = _mm_loadu_ps(&t.getOrigin()[0]);
+  }
+  __m128 operator()(const btVector3& p) const {
+    const __m128 v = _mm_loadu_ps(&p[0]);
+    const __m128 sum = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, _mm_shuffle_ps(v, v, 0x00)),
+                                             _mm_mul_ps(c1, _mm_shuffle_ps(v, v, 0x55))),
+                                  _mm_mul_ps(c2, _mm_shuffle_ps(v, v, 0xaa)));
+    return _mm_and_ps(_mm_add_ps(sum, origin), _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1)));
+  }
+};
+
+// Bullet's refresh of a manifold to new poses: each point's world positions,
+// depth and age, then the points that went too deep apart or slid too far
+// dropped, last first.
+void refreshPoints(btPersistentManifold& m, const btTransform& ta, const btTransform& tb) {
+  const Pose a(ta), b(tb);
+  for (int i = m.getNumContacts() - 1; i >= 0; --i) {
+    btManifoldPoint& p = m.getContactPoint(i);
+    const __m128 onA = a(p.m_localPointA), onB = b(p.m_localPointB);
+    _mm_storeu_ps(&p.m_positionWorldOnA[0], onA);
+    _mm_storeu_ps(&p.m_positionWorldOnB[0], onB);
+    const __m128 d = _mm_mul_ps(_mm_sub_ps(onA, onB), _mm_loadu_ps(&p.m_normalWorldOnB[0]));
+    p.m_distance1 = _mm_cvtss_f32(_mm_add_ss(_mm_add_ss(d, _mm_shuffle_ps(d, d, 0x55)), _mm_movehl_ps(d, d)));
+    ++p.m_lifeTime;
+  }
+  const btScalar threshold = m.getContactBreakingThreshold();
+  for (int i = m.getNumContacts() - 1; i >= 0; --i) {
+    btManifoldPoint& p = m.getContactPoint(i);
+    if (!m.validContactDistance(p)) {
+      m.removeContactPoint(i);
+      continue;
+    }
+    const btVector3 slid = p.m_positionWorldOnB - (p.m_positionWorldOnA - p.m_normalWorldOnB * p.m_distance1);
+    if (slid.dot(slid) > threshold * threshold)
+      m.removeContactPoint(i);
+    else if (gContactProcessedCallback)
+      gContactProcessedCallback(p, const_cast<void*>(static_cast<const void*>(m.getBody0())),
+                                const_cast<void*>(static_cast<const void*>(m.getBody1())));
+  }
+}
+#else
+void refreshPoints(btPersistentManifold& m, const btTransform& ta, const btTransform& tb) {
+  m.refreshContactPoints(ta, tb);
+}
+#endif
+
 }  // namespace
 
 // The same manifold Bullet's addContactPoint gives, point by point, with the
@@ -401,7 +464,7 @@ void BoxBoxAlgorithm::processCollision(const btCollisionObjectWrapper* a, const 
   if (plain) {
     rel = ta.inverseTimes(tb);
     if (manifold_->getNumContacts() == foundPoints_ && movedLittle(rel, foundAt_)) {
-      manifold_->refreshContactPoints(ta, tb);
+      refreshPoints(*manifold_, ta, tb);
       return;
     }
   }
@@ -415,7 +478,7 @@ void BoxBoxAlgorithm::processCollision(const btCollisionObjectWrapper* a, const 
     return;
   }
   if (n > 0) addPoints(oa, ob, points, n, *out);
-  manifold_->refreshContactPoints(ta, tb);
+  refreshPoints(*manifold_, ta, tb);
   foundPoints_ = manifold_->getNumContacts();
   foundAt_ = rel;
 }
