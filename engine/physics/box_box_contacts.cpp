@@ -290,14 +290,57 @@ PairTerms pairTerms(const btCollisionObject* a, const btCollisionObject* b, cons
   return t;
 }
 
+#if defined(__SSE2__)
+// A pose applied to a point, the three axes at once with Bullet's order of
+// sums per axis (row . point, then the origin); the fourth lane zero, as
+// Bullet's vectors made from three values.
+struct Pose {
+  __m128 r0, r1, r2, c0, c1, c2, origin;
+  explicit Pose(const btTransform& t) {
+    const btMatrix3x3& b = t.getBasis();
+    c0 = r0 = _mm_loadu_ps(&b[0][0]);
+    c1 = r1 = _mm_loadu_ps(&b[1][0]);
+    c2 = r2 = _mm_loadu_ps(&b[2][0]);
+    __m128 c3 = _mm_setzero_ps();
+    _MM_TRANSPOSE4_PS(c0, c1, c2, c3);
+    origin = _mm_loadu_ps(&t.getOrigin()[0]);
+  }
+  static __m128 three(__m128 v) { return _mm_and_ps(v, _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1))); }
+  __m128 operator()(const btVector3& p) const {
+    const __m128 v = _mm_loadu_ps(&p[0]);
+    const __m128 sum = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, _mm_shuffle_ps(v, v, 0x00)),
+                                             _mm_mul_ps(c1, _mm_shuffle_ps(v, v, 0x55))),
+                                  _mm_mul_ps(c2, _mm_shuffle_ps(v, v, 0xaa)));
+    return three(_mm_add_ps(sum, origin));
+  }
+  // A world point in the pose's frame (Bullet's invXform: column . offset).
+  btVector3 local(const btVector3& p) const {
+    const __m128 d = _mm_sub_ps(_mm_loadu_ps(&p[0]), origin);
+    const __m128 sum = _mm_add_ps(_mm_add_ps(_mm_mul_ps(r0, _mm_shuffle_ps(d, d, 0x00)),
+                                             _mm_mul_ps(r1, _mm_shuffle_ps(d, d, 0x55))),
+                                  _mm_mul_ps(r2, _mm_shuffle_ps(d, d, 0xaa)));
+    btVector3 out;
+    _mm_storeu_ps(&out[0], three(sum));
+    return out;
+  }
+};
+
+#else
+struct Pose {
+  const btTransform& t;
+  explicit Pose(const btTransform& pose) : t(pose) {}
+  btVector3 local(const btVector3& p) const { return t.invXform(p); }
+};
+#endif
+
 // Bullet's new-point fields for one contact, all but those a matched point
 // keeps (user data, impulses, previous right-hand side, age).
-inline void fillPoint(btManifoldPoint& p, const btVector3& pointA, const btVector3& localA, const btTransform& tb,
-               const BoxContact& c, const PairTerms& pair) {
+inline void fillPoint(btManifoldPoint& p, const btVector3& pointA, const btVector3& localA, const Pose& b,
+                      const BoxContact& c, const PairTerms& pair) {
   p.m_positionWorldOnB = c.pointOnB;
   p.m_positionWorldOnA = pointA;
   p.m_localPointA = localA;
-  p.m_localPointB = tb.invXform(c.pointOnB);
+  p.m_localPointB = b.local(c.pointOnB);
   p.m_normalWorldOnB = c.normalOnB;
   p.m_distance1 = c.depth;
   p.m_combinedFriction = pair.friction;
@@ -346,29 +389,6 @@ bool movedLittle(const btTransform& now, const btTransform& then) {
 }
 
 #if defined(__SSE2__)
-// A pose applied to a point, the three axes at once with Bullet's order of
-// sums per axis (row . point, then the origin); the fourth lane zero, as
-// Bullet's vectors made from three values.
-struct Pose {
-  __m128 c0, c1, c2, origin;
-  explicit Pose(const btTransform& t) {
-    const btMatrix3x3& b = t.getBasis();
-    c0 = _mm_loadu_ps(&b[0][0]);
-    c1 = _mm_loadu_ps(&b[1][0]);
-    c2 = _mm_loadu_ps(&b[2][0]);
-    __m128 c3 = _mm_setzero_ps();
-    _MM_TRANSPOSE4_PS(c0, c1, c2, c3);
-    origin = _mm_loadu_ps(&t.getOrigin()[0]);
-  }
-  __m128 operator()(const btVector3& p) const {
-    const __m128 v = _mm_loadu_ps(&p[0]);
-    const __m128 sum = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, _mm_shuffle_ps(v, v, 0x00)),
-                                             _mm_mul_ps(c1, _mm_shuffle_ps(v, v, 0x55))),
-                                  _mm_mul_ps(c2, _mm_shuffle_ps(v, v, 0xaa)));
-    return _mm_and_ps(_mm_add_ps(sum, origin), _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1)));
-  }
-};
-
 // Bullet's refresh of a manifold to new poses: each point's world positions,
 // depth and age, then the points that went too deep apart or slid too far
 // dropped, last first.
@@ -413,15 +433,14 @@ void BoxBoxAlgorithm::addPoints(const btCollisionObject* oa, const btCollisionOb
   btPersistentManifold& m = *manifold_;
   const btScalar threshold = m.getContactBreakingThreshold();
   const btScalar nearest2 = threshold * threshold;
-  const btTransform& ta = oa->getWorldTransform();
-  const btTransform& tb = ob->getWorldTransform();
+  const Pose a(oa->getWorldTransform()), b(ob->getWorldTransform());
   const PairTerms pair = pairTerms(oa, ob, out);
   for (int i = 0; i < n; ++i) {
     const BoxContact& c = points[i];
     if (c.depth > threshold) continue;
     const int count = m.getNumContacts();
     const btVector3 pointA = c.pointOnB + c.normalOnB * c.depth;
-    const btVector3 localA = ta.invXform(pointA);
+    const btVector3 localA = a.local(pointA);
     int slot = -1;
     btScalar best = nearest2;
     for (int k = 0; k < count; ++k) {
@@ -430,16 +449,16 @@ void BoxBoxAlgorithm::addPoints(const btCollisionObject* oa, const btCollisionOb
       if (d2 < best) best = d2, slot = k;
     }
     if (slot >= 0) {
-      fillPoint(m.getContactPoint(slot), pointA, localA, tb, c, pair);  // keeps impulses and age
+      fillPoint(m.getContactPoint(slot), pointA, localA, b, c, pair);  // keeps impulses and age
     } else if (count < MANIFOLD_CACHE_SIZE) {
       m.setNumContacts(count + 1);
       btManifoldPoint& p = m.getContactPoint(count);
-      fillPoint(p, pointA, localA, tb, c, pair);
+      fillPoint(p, pointA, localA, b, c, pair);
       clearKept(p);
     } else {
       // Full: Bullet picks the point to drop by the area the rest span.
       btManifoldPoint p;
-      fillPoint(p, pointA, localA, tb, c, pair);
+      fillPoint(p, pointA, localA, b, c, pair);
       clearKept(p);
       m.addManifoldPoint(p);
     }
