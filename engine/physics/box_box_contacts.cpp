@@ -139,28 +139,125 @@ int faceContacts(const btVector3& hRef, const btTransform& ref, int axis, const 
 
 }  // namespace
 
+namespace {
+
+// What the separating-axis test reads, for B in A's frame: r[i][j] = a_i . b_j,
+// B's centre t, each face axis's overlap (A's three, then B's), and per edge
+// pair a_i x b_j its squared length, the centres' distance along it and the
+// gap along it (not yet per unit length).
+struct Axes {
+  btScalar r[3][4], t[4], face[6];
+  btScalar len2[3][4], d[3][4], apart[3][4];
+};
+
+#if defined(__SSE2__)
+// All fifteen axes four lanes at a time, each value's sums in the order the
+// one-at-a-time form below adds them.
+void findAxes(const btVector3& ha, const btTransform& ta, const btVector3& hb, const btTransform& tb, Axes& x) {
+  auto ld = [](const btVector3& v) { return _mm_loadu_ps(&v[0]); };
+  auto splat = [](btScalar v) { return _mm_set1_ps(v); };
+  const btMatrix3x3& a = ta.getBasis();
+  const btMatrix3x3& b = tb.getBasis();
+  const __m128 b0 = ld(b[0]), b1 = ld(b[1]), b2 = ld(b[2]);
+  __m128 r[3], absR[3];
+  const __m128 sign = _mm_set1_ps(-0.0f);
+  for (int i = 0; i < 3; ++i) {
+    r[i] = _mm_add_ps(_mm_add_ps(_mm_mul_ps(splat(a[0][i]), b0), _mm_mul_ps(splat(a[1][i]), b1)),
+                      _mm_mul_ps(splat(a[2][i]), b2));
+    absR[i] = _mm_add_ps(_mm_andnot_ps(sign, r[i]), splat(btScalar(1e-6)));
+    _mm_storeu_ps(x.r[i], r[i]);
+  }
+  const __m128 v = _mm_sub_ps(ld(tb.getOrigin()), ld(ta.getOrigin()));
+  const __m128 t = _mm_add_ps(_mm_add_ps(_mm_mul_ps(ld(a[0]), _mm_shuffle_ps(v, v, 0x00)),
+                                         _mm_mul_ps(ld(a[1]), _mm_shuffle_ps(v, v, 0x55))),
+                              _mm_mul_ps(ld(a[2]), _mm_shuffle_ps(v, v, 0xaa)));
+  _mm_storeu_ps(x.t, t);
+  const __m128 hA = ld(ha), hB = ld(hb);
+  // A's faces: columns of |r| against B's half sizes.
+  __m128 c0 = absR[0], c1 = absR[1], c2 = absR[2], c3 = _mm_setzero_ps();
+  _MM_TRANSPOSE4_PS(c0, c1, c2, c3);
+  const __m128 faceA = _mm_sub_ps(
+      _mm_andnot_ps(sign, t),
+      _mm_add_ps(_mm_add_ps(_mm_add_ps(hA, _mm_mul_ps(splat(hb[0]), c0)), _mm_mul_ps(splat(hb[1]), c1)),
+                 _mm_mul_ps(splat(hb[2]), c2)));
+  // B's faces: rows of r and |r|.
+  const __m128 d = _mm_add_ps(_mm_add_ps(_mm_mul_ps(splat(x.t[0]), r[0]), _mm_mul_ps(splat(x.t[1]), r[1])),
+                              _mm_mul_ps(splat(x.t[2]), r[2]));
+  const __m128 faceB = _mm_sub_ps(
+      _mm_andnot_ps(sign, d),
+      _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(splat(ha[0]), absR[0]), _mm_mul_ps(splat(ha[1]), absR[1])),
+                            _mm_mul_ps(splat(ha[2]), absR[2])),
+                 hB));
+  btScalar fa[4], fb[4];
+  _mm_storeu_ps(fa, faceA);
+  _mm_storeu_ps(fb, faceB);
+  for (int k = 0; k < 3; ++k) x.face[k] = fa[k], x.face[3 + k] = fb[k];
+  // Edge pairs, B's three edges per lane for each edge of A.
+  const __m128 hbNext = _mm_shuffle_ps(hB, hB, _MM_SHUFFLE(3, 0, 2, 1));  // hb[j1]
+  const __m128 hbLast = _mm_shuffle_ps(hB, hB, _MM_SHUFFLE(3, 1, 0, 2));  // hb[j2]
+  for (int i = 0; i < 3; ++i) {
+    const int i1 = kNext[i], i2 = kLast[i];
+    const __m128 len2 = _mm_sub_ps(splat(1), _mm_mul_ps(r[i], r[i]));
+    const __m128 di = _mm_sub_ps(_mm_mul_ps(splat(x.t[i2]), r[i1]), _mm_mul_ps(splat(x.t[i1]), r[i2]));
+    const __m128 ra = _mm_add_ps(_mm_mul_ps(splat(ha[i1]), absR[i2]), _mm_mul_ps(splat(ha[i2]), absR[i1]));
+    const __m128 next = _mm_shuffle_ps(absR[i], absR[i], _MM_SHUFFLE(3, 0, 2, 1));  // |r[i][j1]|
+    const __m128 last = _mm_shuffle_ps(absR[i], absR[i], _MM_SHUFFLE(3, 1, 0, 2));  // |r[i][j2]|
+    const __m128 rb = _mm_add_ps(_mm_mul_ps(hbNext, last), _mm_mul_ps(hbLast, next));
+    _mm_storeu_ps(x.len2[i], len2);
+    _mm_storeu_ps(x.d[i], di);
+    _mm_storeu_ps(x.apart[i], _mm_sub_ps(_mm_sub_ps(_mm_andnot_ps(sign, di), ra), rb));
+  }
+}
+#else
+void findAxes(const btVector3& ha, const btTransform& ta, const btVector3& hb, const btTransform& tb, Axes& x) {
+  const btMatrix3x3& basisA = ta.getBasis();
+  const btMatrix3x3 r = basisA.transposeTimes(tb.getBasis());
+  const btVector3 t = (tb.getOrigin() - ta.getOrigin()) * basisA;
+  btScalar absR[3][3];
+  for (int i = 0; i < 3; ++i) {
+    x.t[i] = t[i];
+    for (int j = 0; j < 3; ++j) {
+      x.r[i][j] = r[i][j];
+      absR[i][j] = std::fabs(r[i][j]) + btScalar(1e-6);
+    }
+  }
+  for (int i = 0; i < 3; ++i)
+    x.face[i] = std::fabs(t[i]) - (ha[i] + hb[0] * absR[i][0] + hb[1] * absR[i][1] + hb[2] * absR[i][2]);
+  for (int j = 0; j < 3; ++j) {
+    const btScalar d = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
+    x.face[3 + j] = std::fabs(d) - (ha[0] * absR[0][j] + ha[1] * absR[1][j] + ha[2] * absR[2][j] + hb[j]);
+  }
+  for (int i = 0; i < 3; ++i) {
+    const int i1 = kNext[i], i2 = kLast[i];
+    for (int j = 0; j < 3; ++j) {
+      const int j1 = kNext[j], j2 = kLast[j];
+      x.len2[i][j] = btScalar(1) - r[i][j] * r[i][j];
+      x.d[i][j] = t[i2] * r[i1][j] - t[i1] * r[i2][j];
+      const btScalar ra = ha[i1] * absR[i2][j] + ha[i2] * absR[i1][j];
+      const btScalar rb = hb[j1] * absR[i][j2] + hb[j2] * absR[i][j1];
+      x.apart[i][j] = std::fabs(x.d[i][j]) - ra - rb;
+    }
+  }
+}
+#endif
+
+}  // namespace
+
 int boxBoxContacts(const btVector3& ha, const btTransform& ta, const btVector3& hb, const btTransform& tb,
                    BoxContact out[4]) {
   const btMatrix3x3& basisA = ta.getBasis();
-  const btMatrix3x3 r = basisA.transposeTimes(tb.getBasis());  // r[i][j] = a_i . b_j
-  const btVector3 t = (tb.getOrigin() - ta.getOrigin()) * basisA;  // B's centre in A's frame
-  btScalar absR[3][3];
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) absR[i][j] = std::fabs(r[i][j]) + btScalar(1e-6);
+  Axes x;
+  findAxes(ha, ta, hb, tb, x);
+  const auto& r = x.r;
+  const btScalar* t = x.t;
 
   // Faces: the least overlap over A's and B's face normals.
   btScalar faceS = -BT_LARGE_FLOAT;
   int face = 0;
-  for (int i = 0; i < 3; ++i) {
-    const btScalar s = std::fabs(t[i]) - (ha[i] + hb[0] * absR[i][0] + hb[1] * absR[i][1] + hb[2] * absR[i][2]);
+  for (int k = 0; k < 6; ++k) {
+    const btScalar s = x.face[k];
     if (s > 0) return 0;
-    if (s > faceS) faceS = s, face = i;
-  }
-  for (int j = 0; j < 3; ++j) {
-    const btScalar d = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
-    const btScalar s = std::fabs(d) - (ha[0] * absR[0][j] + ha[1] * absR[1][j] + ha[2] * absR[2][j] + hb[j]);
-    if (s > 0) return 0;
-    if (s > faceS) faceS = s, face = 3 + j;
+    if (s > faceS) faceS = s, face = k;
   }
 
   // Edge pairs: a_i x b_j, measured per unit length.
@@ -171,13 +268,10 @@ int boxBoxContacts(const btVector3& ha, const btTransform& ta, const btVector3& 
   for (int i = 0; i < 3; ++i) {
     const int i1 = kNext[i], i2 = kLast[i];
     for (int j = 0; j < 3; ++j) {
-      const btScalar len2 = btScalar(1) - r[i][j] * r[i][j];
+      const btScalar len2 = x.len2[i][j];
       if (len2 < btScalar(1e-6)) continue;  // parallel edges: the faces cover them
-      const int j1 = kNext[j], j2 = kLast[j];
-      const btScalar d = t[i2] * r[i1][j] - t[i1] * r[i2][j];
-      const btScalar ra = ha[i1] * absR[i2][j] + ha[i2] * absR[i1][j];
-      const btScalar rb = hb[j1] * absR[i][j2] + hb[j2] * absR[i][j1];
-      const btScalar apart = std::fabs(d) - ra - rb;
+      const btScalar d = x.d[i][j];
+      const btScalar apart = x.apart[i][j];
       if (apart > 0) return 0;
       // Per unit length the gap only grows more negative (len <= 1), so an
       // axis already no better than the best edge, or than what the faces
