@@ -81,6 +81,43 @@ int keepFour(FacePoint* p, int n) {
   return m;
 }
 
+#if defined(__SSE2__)
+inline __m128 lanes(const btVector3& v) { return _mm_loadu_ps(&v[0]); }
+// a * v.x + b * v.y + c * v.z, summed in that order.
+inline __m128 weighted(__m128 a, __m128 b, __m128 c, __m128 v) {
+  return _mm_add_ps(_mm_add_ps(_mm_mul_ps(a, _mm_shuffle_ps(v, v, 0x00)), _mm_mul_ps(b, _mm_shuffle_ps(v, v, 0x55))),
+                    _mm_mul_ps(c, _mm_shuffle_ps(v, v, 0xaa)));
+}
+inline __m128 xyz(__m128 v) { return _mm_and_ps(v, _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1))); }
+inline btVector3 vector(__m128 v) {
+  btVector3 out;
+  _mm_storeu_ps(&out[0], xyz(v));  // the fourth lane zero, as Bullet's three-value vectors
+  return out;
+}
+
+// The reference face's frame: world offsets into face coordinates (dot
+// products with its two sides and normal) and face points back into the
+// world, three axes at a time with Bullet's order of sums.
+struct FaceFrame {
+  __m128 u, v, n, centre, x, y, z;
+  FaceFrame(const btVector3& au, const btVector3& av, const btVector3& normal, const btVector3& c)
+      : u(lanes(au)), v(lanes(av)), n(lanes(normal)), centre(lanes(c)) {
+    x = u, y = v, z = n;
+    __m128 w = _mm_setzero_ps();
+    _MM_TRANSPOSE4_PS(x, y, z, w);
+  }
+  FacePoint local(__m128 d) const {
+    float f[4];
+    _mm_storeu_ps(f, weighted(x, y, z, d));
+    return {f[0], f[1], f[2]};
+  }
+  __m128 world(const FacePoint& p) const {
+    return _mm_add_ps(_mm_add_ps(_mm_add_ps(centre, _mm_mul_ps(u, _mm_set1_ps(p.x))), _mm_mul_ps(v, _mm_set1_ps(p.y))),
+                      _mm_mul_ps(n, _mm_set1_ps(p.z)));
+  }
+};
+#endif
+
 // One face of `ref` against the nearest face of `inc`; `n` is the face's
 // normal in the world, pointing from ref toward inc.
 int faceContacts(const btVector3& hRef, const btTransform& ref, int axis, const btVector3& n, const btVector3& hInc,
@@ -92,17 +129,36 @@ int faceContacts(const btVector3& hRef, const btTransform& ref, int axis, const 
   const btVector3 center = ref.getOrigin() + n * hRef[axis];
 
   // The incident face: the one whose normal is most against n.
+  btScalar along[3];
+#if defined(__SSE2__)
+  const __m128 i0 = lanes(ib[0]), i1 = lanes(ib[1]), i2 = lanes(ib[2]);
+  float dots[4];
+  _mm_storeu_ps(dots, weighted(i0, i1, i2, lanes(n)));
+  for (int k = 0; k < 3; ++k) along[k] = dots[k];
+#else
+  for (int k = 0; k < 3; ++k) along[k] = ib.getColumn(k).dot(n);
+#endif
   int m = 0;
   btScalar best = 0, dm = 0;
-  for (int k = 0; k < 3; ++k) {
-    const btScalar d = ib.getColumn(k).dot(n);
-    if (std::fabs(d) > best) best = std::fabs(d), m = k, dm = d;
-  }
+  for (int k = 0; k < 3; ++k)
+    if (std::fabs(along[k]) > best) best = std::fabs(along[k]), m = k, dm = along[k];
   const int m1 = kNext[m], m2 = kLast[m];
   // The face's centre and half edges, in the reference face's frame.
+#if defined(__SSE2__)
+  const FaceFrame frame(au, av, n, center);
+  __m128 c0 = i0, c1 = i1, c2 = i2, c3 = _mm_setzero_ps();
+  _MM_TRANSPOSE4_PS(c0, c1, c2, c3);
+  const __m128 columns[3] = {c0, c1, c2};
+  const FacePoint c = frame.local(_mm_sub_ps(
+      _mm_sub_ps(lanes(inc.getOrigin()), _mm_mul_ps(columns[m], _mm_set1_ps(dm > 0 ? hInc[m] : -hInc[m]))),
+      lanes(center)));
+  const FacePoint e1 = frame.local(_mm_mul_ps(columns[m1], _mm_set1_ps(hInc[m1])));
+  const FacePoint e2 = frame.local(_mm_mul_ps(columns[m2], _mm_set1_ps(hInc[m2])));
+#else
   auto local = [&](const btVector3& d) { return FacePoint{d.dot(au), d.dot(av), d.dot(n)}; };
   const FacePoint c = local(inc.getOrigin() - ib.getColumn(m) * (dm > 0 ? hInc[m] : -hInc[m]) - center);
   const FacePoint e1 = local(ib.getColumn(m1) * hInc[m1]), e2 = local(ib.getColumn(m2) * hInc[m2]);
+#endif
 
   FacePoint a[8], b[8];
   a[0] = {c.x + e1.x + e2.x, c.y + e1.y + e2.y, c.z + e1.z + e2.z};
@@ -127,6 +183,16 @@ int faceContacts(const btVector3& hRef, const btTransform& ref, int axis, const 
   for (int i = 0; i < count; ++i)
     if (a[i].z <= 0) a[inside++] = a[i];
   inside = keepFour(a, inside);
+#if defined(__SSE2__)
+  const btVector3 away = vector(_mm_xor_ps(frame.n, _mm_set1_ps(-0.0f)));
+  for (int i = 0; i < inside; ++i) {
+    const __m128 p = frame.world(a[i]);  // on inc's surface
+    if (refIsA)
+      out[i] = {vector(p), away, a[i].z};
+    else
+      out[i] = {vector(_mm_sub_ps(p, _mm_mul_ps(frame.n, _mm_set1_ps(a[i].z)))), n, a[i].z};
+  }
+#else
   for (int i = 0; i < inside; ++i) {
     const btVector3 p = center + au * a[i].x + av * a[i].y + n * a[i].z;  // on inc's surface
     if (refIsA)
@@ -134,6 +200,7 @@ int faceContacts(const btVector3& hRef, const btTransform& ref, int axis, const 
     else
       out[i] = {p - n * a[i].z, n, a[i].z};
   }
+#endif
   return inside;
 }
 
@@ -154,11 +221,10 @@ struct Axes {
 // All fifteen axes four lanes at a time, each value's sums in the order the
 // one-at-a-time form below adds them.
 void findAxes(const btVector3& ha, const btTransform& ta, const btVector3& hb, const btTransform& tb, Axes& x) {
-  auto ld = [](const btVector3& v) { return _mm_loadu_ps(&v[0]); };
   auto splat = [](btScalar v) { return _mm_set1_ps(v); };
   const btMatrix3x3& a = ta.getBasis();
   const btMatrix3x3& b = tb.getBasis();
-  const __m128 b0 = ld(b[0]), b1 = ld(b[1]), b2 = ld(b[2]);
+  const __m128 b0 = lanes(b[0]), b1 = lanes(b[1]), b2 = lanes(b[2]);
   __m128 r[3], absR[3];
   const __m128 sign = _mm_set1_ps(-0.0f);
   for (int i = 0; i < 3; ++i) {
@@ -167,12 +233,10 @@ void findAxes(const btVector3& ha, const btTransform& ta, const btVector3& hb, c
     absR[i] = _mm_add_ps(_mm_andnot_ps(sign, r[i]), splat(btScalar(1e-6)));
     _mm_storeu_ps(x.r[i], r[i]);
   }
-  const __m128 v = _mm_sub_ps(ld(tb.getOrigin()), ld(ta.getOrigin()));
-  const __m128 t = _mm_add_ps(_mm_add_ps(_mm_mul_ps(ld(a[0]), _mm_shuffle_ps(v, v, 0x00)),
-                                         _mm_mul_ps(ld(a[1]), _mm_shuffle_ps(v, v, 0x55))),
-                              _mm_mul_ps(ld(a[2]), _mm_shuffle_ps(v, v, 0xaa)));
+  const __m128 v = _mm_sub_ps(lanes(tb.getOrigin()), lanes(ta.getOrigin()));
+  const __m128 t = weighted(lanes(a[0]), lanes(a[1]), lanes(a[2]), v);
   _mm_storeu_ps(x.t, t);
-  const __m128 hA = ld(ha), hB = ld(hb);
+  const __m128 hA = lanes(ha), hB = lanes(hb);
   // A's faces: columns of |r| against B's half sizes.
   __m128 c0 = absR[0], c1 = absR[1], c2 = absR[2], c3 = _mm_setzero_ps();
   _MM_TRANSPOSE4_PS(c0, c1, c2, c3);
@@ -392,31 +456,16 @@ struct Pose {
   __m128 r0, r1, r2, c0, c1, c2, origin;
   explicit Pose(const btTransform& t) {
     const btMatrix3x3& b = t.getBasis();
-    c0 = r0 = _mm_loadu_ps(&b[0][0]);
-    c1 = r1 = _mm_loadu_ps(&b[1][0]);
-    c2 = r2 = _mm_loadu_ps(&b[2][0]);
+    c0 = r0 = lanes(b[0]);
+    c1 = r1 = lanes(b[1]);
+    c2 = r2 = lanes(b[2]);
     __m128 c3 = _mm_setzero_ps();
     _MM_TRANSPOSE4_PS(c0, c1, c2, c3);
-    origin = _mm_loadu_ps(&t.getOrigin()[0]);
+    origin = lanes(t.getOrigin());
   }
-  static __m128 three(__m128 v) { return _mm_and_ps(v, _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1))); }
-  __m128 operator()(const btVector3& p) const {
-    const __m128 v = _mm_loadu_ps(&p[0]);
-    const __m128 sum = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, _mm_shuffle_ps(v, v, 0x00)),
-                                             _mm_mul_ps(c1, _mm_shuffle_ps(v, v, 0x55))),
-                                  _mm_mul_ps(c2, _mm_shuffle_ps(v, v, 0xaa)));
-    return three(_mm_add_ps(sum, origin));
-  }
+  __m128 operator()(const btVector3& p) const { return xyz(_mm_add_ps(weighted(c0, c1, c2, lanes(p)), origin)); }
   // A world point in the pose's frame (Bullet's invXform: column . offset).
-  btVector3 local(const btVector3& p) const {
-    const __m128 d = _mm_sub_ps(_mm_loadu_ps(&p[0]), origin);
-    const __m128 sum = _mm_add_ps(_mm_add_ps(_mm_mul_ps(r0, _mm_shuffle_ps(d, d, 0x00)),
-                                             _mm_mul_ps(r1, _mm_shuffle_ps(d, d, 0x55))),
-                                  _mm_mul_ps(r2, _mm_shuffle_ps(d, d, 0xaa)));
-    btVector3 out;
-    _mm_storeu_ps(&out[0], three(sum));
-    return out;
-  }
+  btVector3 local(const btVector3& p) const { return vector(weighted(r0, r1, r2, _mm_sub_ps(lanes(p), origin))); }
 };
 
 #else
