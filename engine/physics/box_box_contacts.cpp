@@ -220,21 +220,16 @@ struct Axes {
 #if defined(__SSE2__)
 // All fifteen axes four lanes at a time, each value's sums in the order the
 // one-at-a-time form below adds them.
-void findAxes(const btVector3& ha, const btTransform& ta, const btVector3& hb, const btTransform& tb, Axes& x) {
+void findAxes(const btVector3& ha, const btTransform& rel, const btVector3& hb, Axes& x) {
   auto splat = [](btScalar v) { return _mm_set1_ps(v); };
-  const btMatrix3x3& a = ta.getBasis();
-  const btMatrix3x3& b = tb.getBasis();
-  const __m128 b0 = lanes(b[0]), b1 = lanes(b[1]), b2 = lanes(b[2]);
   __m128 r[3], absR[3];
   const __m128 sign = _mm_set1_ps(-0.0f);
   for (int i = 0; i < 3; ++i) {
-    r[i] = _mm_add_ps(_mm_add_ps(_mm_mul_ps(splat(a[0][i]), b0), _mm_mul_ps(splat(a[1][i]), b1)),
-                      _mm_mul_ps(splat(a[2][i]), b2));
+    r[i] = lanes(rel.getBasis()[i]);
     absR[i] = _mm_add_ps(_mm_andnot_ps(sign, r[i]), splat(btScalar(1e-6)));
     _mm_storeu_ps(x.r[i], r[i]);
   }
-  const __m128 v = _mm_sub_ps(lanes(tb.getOrigin()), lanes(ta.getOrigin()));
-  const __m128 t = weighted(lanes(a[0]), lanes(a[1]), lanes(a[2]), v);
+  const __m128 t = lanes(rel.getOrigin());
   _mm_storeu_ps(x.t, t);
   const __m128 hA = lanes(ha), hB = lanes(hb);
   // A's faces: columns of |r| against B's half sizes.
@@ -273,10 +268,9 @@ void findAxes(const btVector3& ha, const btTransform& ta, const btVector3& hb, c
   }
 }
 #else
-void findAxes(const btVector3& ha, const btTransform& ta, const btVector3& hb, const btTransform& tb, Axes& x) {
-  const btMatrix3x3& basisA = ta.getBasis();
-  const btMatrix3x3 r = basisA.transposeTimes(tb.getBasis());
-  const btVector3 t = (tb.getOrigin() - ta.getOrigin()) * basisA;
+void findAxes(const btVector3& ha, const btTransform& rel, const btVector3& hb, Axes& x) {
+  const btMatrix3x3& r = rel.getBasis();
+  const btVector3& t = rel.getOrigin();
   btScalar absR[3][3];
   for (int i = 0; i < 3; ++i) {
     x.t[i] = t[i];
@@ -305,13 +299,34 @@ void findAxes(const btVector3& ha, const btTransform& ta, const btVector3& hb, c
 }
 #endif
 
-}  // namespace
+// B's pose in A's frame, as Bullet's inverseTimes works it out (rows of
+// A^T B, and B's centre in A's frame).
+btTransform relative(const btTransform& ta, const btTransform& tb) {
+#if defined(__SSE2__)
+  const btMatrix3x3& a = ta.getBasis();
+  const btMatrix3x3& b = tb.getBasis();
+  const __m128 a0 = lanes(a[0]), a1 = lanes(a[1]), a2 = lanes(a[2]);
+  __m128 c0 = a0, c1 = a1, c2 = a2, c3 = _mm_setzero_ps();
+  _MM_TRANSPOSE4_PS(c0, c1, c2, c3);
+  const __m128 b0 = lanes(b[0]), b1 = lanes(b[1]), b2 = lanes(b[2]);
+  btTransform rel;
+  btMatrix3x3& basis = rel.getBasis();
+  basis[0] = vector(weighted(b0, b1, b2, c0));
+  basis[1] = vector(weighted(b0, b1, b2, c1));
+  basis[2] = vector(weighted(b0, b1, b2, c2));
+  rel.getOrigin() = vector(weighted(a0, a1, a2, _mm_sub_ps(lanes(tb.getOrigin()), lanes(ta.getOrigin()))));
+  return rel;
+#else
+  return ta.inverseTimes(tb);
+#endif
+}
 
-int boxBoxContacts(const btVector3& ha, const btTransform& ta, const btVector3& hb, const btTransform& tb,
-                   BoxContact out[4]) {
+// The points, given B's pose in A's frame.
+int contactsAt(const btVector3& ha, const btTransform& ta, const btVector3& hb, const btTransform& tb,
+               const btTransform& rel, BoxContact out[4]) {
   const btMatrix3x3& basisA = ta.getBasis();
   Axes x;
-  findAxes(ha, ta, hb, tb, x);
+  findAxes(ha, rel, hb, x);
   const auto& r = x.r;
   const btScalar* t = x.t;
 
@@ -388,6 +403,13 @@ int boxBoxContacts(const btVector3& ha, const btTransform& ta, const btVector3& 
   sb = btMax(-hb[edgeJ], btMin(hb[edgeJ], sb));
   out[0] = {cb + db * sb, -n, edgeS};
   return 1;
+}
+
+}  // namespace
+
+int boxBoxContacts(const btVector3& ha, const btTransform& ta, const btVector3& hb, const btTransform& tb,
+                   BoxContact out[4]) {
+  return contactsAt(ha, ta, hb, tb, relative(ta, tb), out);
 }
 
 BoxBoxAlgorithm::BoxBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a,
@@ -622,18 +644,15 @@ void BoxBoxAlgorithm::processCollision(const btCollisionObjectWrapper* a, const 
                      !((oa->getCollisionFlags() | ob->getCollisionFlags()) & kBulletPointFlags);
   const btTransform& ta = a->getWorldTransform();
   const btTransform& tb = b->getWorldTransform();
-  btTransform rel;
-  if (plain) {
-    rel = ta.inverseTimes(tb);
-    if (manifold_->getNumContacts() == foundPoints_ && movedLittle(rel, foundAt_)) {
-      refreshPoints(*manifold_, ta, tb);
-      return;
-    }
+  const btTransform rel = relative(ta, tb);
+  if (plain && manifold_->getNumContacts() == foundPoints_ && movedLittle(rel, foundAt_)) {
+    refreshPoints(*manifold_, ta, tb);
+    return;
   }
   BoxContact points[4];
-  const int n = boxBoxContacts(static_cast<const btBoxShape*>(a->getCollisionShape())->getHalfExtentsWithMargin(), ta,
-                               static_cast<const btBoxShape*>(b->getCollisionShape())->getHalfExtentsWithMargin(), tb,
-                               points);
+  const int n = contactsAt(static_cast<const btBoxShape*>(a->getCollisionShape())->getHalfExtentsWithMargin(), ta,
+                           static_cast<const btBoxShape*>(b->getCollisionShape())->getHalfExtentsWithMargin(), tb, rel,
+                           points);
   if (!plain) {
     for (int i = 0; i < n; ++i) out->addContactPoint(points[i].normalOnB, points[i].pointOnB, points[i].depth);
     if (own_) out->refreshContactPoints();
