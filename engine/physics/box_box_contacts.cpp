@@ -204,10 +204,6 @@ int faceContacts(const btVector3& hRef, const btTransform& ref, int axis, const 
   return inside;
 }
 
-}  // namespace
-
-namespace {
-
 // What the separating-axis test reads, for B in A's frame: r[i][j] = a_i . b_j,
 // B's centre t, each face axis's overlap (A's three, then B's), and per edge
 // pair a_i x b_j its squared length, the centres' distance along it and the
