@@ -419,16 +419,22 @@ void BM_OwnShare_QuickestOfSix(benchmark::State& state) {
       }
     }
   }
-  double sumOurs = 0, sumAlone = 0;
+  // A turn's first step meets the caches as the other world left them, in
+  // every run alike; the worst step is taken over the others, so it is a
+  // step's own cost (the heap's landing), not the switch.
+  double sumOurs = 0, sumAlone = 0, worstOurs = 0, worstAlone = 0;
   for (int i = 0; i < kBusySteps; ++i) {
     sumOurs += ours[size_t(i)];
     sumAlone += alone[size_t(i)];
+    if (i % kTurn == 0) continue;
+    worstOurs = std::max(worstOurs, ours[size_t(i)]);
+    worstAlone = std::max(worstAlone, alone[size_t(i)]);
   }
   state.counters["ratio"] = sumOurs / sumAlone;
   state.counters["ours_mean_us"] = sumOurs / kBusySteps;
   state.counters["alone_mean_us"] = sumAlone / kBusySteps;
-  state.counters["ours_worst_us"] = *std::max_element(ours.begin(), ours.end());
-  state.counters["alone_worst_us"] = *std::max_element(alone.begin(), alone.end());
+  state.counters["ours_worst_us"] = worstOurs;
+  state.counters["alone_worst_us"] = worstAlone;
 }
 BENCHMARK(BM_OwnShare_QuickestOfSix)->Iterations(1)->Unit(benchmark::kMillisecond);
 
