@@ -2,9 +2,7 @@
 
 #include <cmath>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "engine/physics/private/lanes.h"
 
 namespace yw {
 namespace {
@@ -82,18 +80,9 @@ int keepFour(FacePoint* p, int n) {
 }
 
 #if defined(__SSE2__)
-inline __m128 lanes(const btVector3& v) { return _mm_loadu_ps(&v[0]); }
-// a * v.x + b * v.y + c * v.z, summed in that order.
-inline __m128 weighted(__m128 a, __m128 b, __m128 c, __m128 v) {
-  return _mm_add_ps(_mm_add_ps(_mm_mul_ps(a, _mm_shuffle_ps(v, v, 0x00)), _mm_mul_ps(b, _mm_shuffle_ps(v, v, 0x55))),
-                    _mm_mul_ps(c, _mm_shuffle_ps(v, v, 0xaa)));
-}
-inline __m128 xyz(__m128 v) { return _mm_and_ps(v, _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1))); }
-inline btVector3 vector(__m128 v) {
-  btVector3 out;
-  _mm_storeu_ps(&out[0], xyz(v));  // the fourth lane zero, as Bullet's three-value vectors
-  return out;
-}
+using lanes::load;
+using lanes::vector;
+using lanes::weighted;
 
 // The reference face's frame: world offsets into face coordinates (dot
 // products with its two sides and normal) and face points back into the
@@ -101,7 +90,7 @@ inline btVector3 vector(__m128 v) {
 struct FaceFrame {
   __m128 u, v, n, centre, x, y, z;
   FaceFrame(const btVector3& au, const btVector3& av, const btVector3& normal, const btVector3& c)
-      : u(lanes(au)), v(lanes(av)), n(lanes(normal)), centre(lanes(c)) {
+      : u(load(au)), v(load(av)), n(load(normal)), centre(load(c)) {
     x = u, y = v, z = n;
     __m128 w = _mm_setzero_ps();
     _MM_TRANSPOSE4_PS(x, y, z, w);
@@ -131,9 +120,9 @@ int faceContacts(const btVector3& hRef, const btTransform& ref, int axis, const 
   // The incident face: the one whose normal is most against n.
   btScalar along[3];
 #if defined(__SSE2__)
-  const __m128 i0 = lanes(ib[0]), i1 = lanes(ib[1]), i2 = lanes(ib[2]);
+  const lanes::Basis incBasis(ib);
   float dots[4];
-  _mm_storeu_ps(dots, weighted(i0, i1, i2, lanes(n)));
+  _mm_storeu_ps(dots, weighted(incBasis.row[0], incBasis.row[1], incBasis.row[2], load(n)));
   for (int k = 0; k < 3; ++k) along[k] = dots[k];
 #else
   for (int k = 0; k < 3; ++k) along[k] = ib.getColumn(k).dot(n);
@@ -146,12 +135,10 @@ int faceContacts(const btVector3& hRef, const btTransform& ref, int axis, const 
   // The face's centre and half edges, in the reference face's frame.
 #if defined(__SSE2__)
   const FaceFrame frame(au, av, n, center);
-  __m128 c0 = i0, c1 = i1, c2 = i2, c3 = _mm_setzero_ps();
-  _MM_TRANSPOSE4_PS(c0, c1, c2, c3);
-  const __m128 columns[3] = {c0, c1, c2};
+  const __m128* columns = incBasis.column;
   const FacePoint c = frame.local(_mm_sub_ps(
-      _mm_sub_ps(lanes(inc.getOrigin()), _mm_mul_ps(columns[m], _mm_set1_ps(dm > 0 ? hInc[m] : -hInc[m]))),
-      lanes(center)));
+      _mm_sub_ps(load(inc.getOrigin()), _mm_mul_ps(columns[m], _mm_set1_ps(dm > 0 ? hInc[m] : -hInc[m]))),
+      load(center)));
   const FacePoint e1 = frame.local(_mm_mul_ps(columns[m1], _mm_set1_ps(hInc[m1])));
   const FacePoint e2 = frame.local(_mm_mul_ps(columns[m2], _mm_set1_ps(hInc[m2])));
 #else
@@ -204,6 +191,42 @@ int faceContacts(const btVector3& hRef, const btTransform& ref, int axis, const 
   return inside;
 }
 
+#if defined(__SSE2__)
+// A pose applied to a point and a world point into its frame, three axes at
+// once with Bullet's order of sums per axis; the fourth lane zero, as
+// Bullet's vectors made from three values.
+struct Pose {
+  lanes::Basis basis;
+  __m128 origin;
+  explicit Pose(const btTransform& t) : basis(t.getBasis()), origin(load(t.getOrigin())) {}
+  __m128 operator()(const btVector3& p) const {
+    return lanes::xyz(_mm_add_ps(weighted(basis.column[0], basis.column[1], basis.column[2], load(p)), origin));
+  }
+  // Bullet's invXform: column . offset.
+  __m128 local(__m128 p) const { return weighted(basis.row[0], basis.row[1], basis.row[2], _mm_sub_ps(p, origin)); }
+  btVector3 local(const btVector3& p) const { return vector(local(load(p))); }
+};
+
+// B's pose in A's frame, as Bullet's inverseTimes works it out (rows of
+// A^T B, and B's centre in A's frame).
+btTransform relative(const Pose& a, const Pose& b) {
+  btTransform rel;
+  btMatrix3x3& basis = rel.getBasis();
+  for (int i = 0; i < 3; ++i)
+    basis[i] = vector(weighted(b.basis.row[0], b.basis.row[1], b.basis.row[2], a.basis.column[i]));
+  rel.getOrigin() = vector(a.local(b.origin));
+  return rel;
+}
+#else
+struct Pose {
+  const btTransform& t;
+  explicit Pose(const btTransform& pose) : t(pose) {}
+  btVector3 local(const btVector3& p) const { return t.invXform(p); }
+};
+
+btTransform relative(const Pose& a, const Pose& b) { return a.t.inverseTimes(b.t); }
+#endif
+
 // What the separating-axis test reads, for B in A's frame: r[i][j] = a_i . b_j,
 // B's centre t, each face axis's overlap (A's three, then B's), and per edge
 // pair a_i x b_j its squared length, the centres' distance along it and the
@@ -221,13 +244,13 @@ void findAxes(const btVector3& ha, const btTransform& rel, const btVector3& hb, 
   __m128 r[3], absR[3];
   const __m128 sign = _mm_set1_ps(-0.0f);
   for (int i = 0; i < 3; ++i) {
-    r[i] = lanes(rel.getBasis()[i]);
+    r[i] = load(rel.getBasis()[i]);
     absR[i] = _mm_add_ps(_mm_andnot_ps(sign, r[i]), splat(btScalar(1e-6)));
     _mm_storeu_ps(x.r[i], r[i]);
   }
-  const __m128 t = lanes(rel.getOrigin());
+  const __m128 t = load(rel.getOrigin());
   _mm_storeu_ps(x.t, t);
-  const __m128 hA = lanes(ha), hB = lanes(hb);
+  const __m128 hA = load(ha), hB = load(hb);
   // A's faces: columns of |r| against B's half sizes.
   __m128 c0 = absR[0], c1 = absR[1], c2 = absR[2], c3 = _mm_setzero_ps();
   _MM_TRANSPOSE4_PS(c0, c1, c2, c3);
@@ -236,13 +259,8 @@ void findAxes(const btVector3& ha, const btTransform& rel, const btVector3& hb, 
       _mm_add_ps(_mm_add_ps(_mm_add_ps(hA, _mm_mul_ps(splat(hb[0]), c0)), _mm_mul_ps(splat(hb[1]), c1)),
                  _mm_mul_ps(splat(hb[2]), c2)));
   // B's faces: rows of r and |r|.
-  const __m128 d = _mm_add_ps(_mm_add_ps(_mm_mul_ps(splat(x.t[0]), r[0]), _mm_mul_ps(splat(x.t[1]), r[1])),
-                              _mm_mul_ps(splat(x.t[2]), r[2]));
-  const __m128 faceB = _mm_sub_ps(
-      _mm_andnot_ps(sign, d),
-      _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(splat(ha[0]), absR[0]), _mm_mul_ps(splat(ha[1]), absR[1])),
-                            _mm_mul_ps(splat(ha[2]), absR[2])),
-                 hB));
+  const __m128 d = weighted(r[0], r[1], r[2], t);
+  const __m128 faceB = _mm_sub_ps(_mm_andnot_ps(sign, d), _mm_add_ps(weighted(absR[0], absR[1], absR[2], hA), hB));
   btScalar fa[4], fb[4];
   _mm_storeu_ps(fa, faceA);
   _mm_storeu_ps(fb, faceB);
@@ -294,28 +312,6 @@ void findAxes(const btVector3& ha, const btTransform& rel, const btVector3& hb, 
   }
 }
 #endif
-
-// B's pose in A's frame, as Bullet's inverseTimes works it out (rows of
-// A^T B, and B's centre in A's frame).
-btTransform relative(const btTransform& ta, const btTransform& tb) {
-#if defined(__SSE2__)
-  const btMatrix3x3& a = ta.getBasis();
-  const btMatrix3x3& b = tb.getBasis();
-  const __m128 a0 = lanes(a[0]), a1 = lanes(a[1]), a2 = lanes(a[2]);
-  __m128 c0 = a0, c1 = a1, c2 = a2, c3 = _mm_setzero_ps();
-  _MM_TRANSPOSE4_PS(c0, c1, c2, c3);
-  const __m128 b0 = lanes(b[0]), b1 = lanes(b[1]), b2 = lanes(b[2]);
-  btTransform rel;
-  btMatrix3x3& basis = rel.getBasis();
-  basis[0] = vector(weighted(b0, b1, b2, c0));
-  basis[1] = vector(weighted(b0, b1, b2, c1));
-  basis[2] = vector(weighted(b0, b1, b2, c2));
-  rel.getOrigin() = vector(weighted(a0, a1, a2, _mm_sub_ps(lanes(tb.getOrigin()), lanes(ta.getOrigin()))));
-  return rel;
-#else
-  return ta.inverseTimes(tb);
-#endif
-}
 
 // The points, given B's pose in A's frame.
 int contactsAt(const btVector3& ha, const btTransform& ta, const btVector3& hb, const btTransform& tb,
@@ -405,7 +401,7 @@ int contactsAt(const btVector3& ha, const btTransform& ta, const btVector3& hb, 
 
 int boxBoxContacts(const btVector3& ha, const btTransform& ta, const btVector3& hb, const btTransform& tb,
                    BoxContact out[4]) {
-  return contactsAt(ha, ta, hb, tb, relative(ta, tb), out);
+  return contactsAt(ha, ta, hb, tb, relative(Pose(ta), Pose(tb)), out);
 }
 
 BoxBoxAlgorithm::BoxBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a,
@@ -466,33 +462,6 @@ PairTerms pairTerms(const btCollisionObject* a, const btCollisionObject* b, cons
   return t;
 }
 
-#if defined(__SSE2__)
-// A pose applied to a point, the three axes at once with Bullet's order of
-// sums per axis (row . point, then the origin); the fourth lane zero, as
-// Bullet's vectors made from three values.
-struct Pose {
-  __m128 r0, r1, r2, c0, c1, c2, origin;
-  explicit Pose(const btTransform& t) {
-    const btMatrix3x3& b = t.getBasis();
-    c0 = r0 = lanes(b[0]);
-    c1 = r1 = lanes(b[1]);
-    c2 = r2 = lanes(b[2]);
-    __m128 c3 = _mm_setzero_ps();
-    _MM_TRANSPOSE4_PS(c0, c1, c2, c3);
-    origin = lanes(t.getOrigin());
-  }
-  __m128 operator()(const btVector3& p) const { return xyz(_mm_add_ps(weighted(c0, c1, c2, lanes(p)), origin)); }
-  // A world point in the pose's frame (Bullet's invXform: column . offset).
-  btVector3 local(const btVector3& p) const { return vector(weighted(r0, r1, r2, _mm_sub_ps(lanes(p), origin))); }
-};
-
-#else
-struct Pose {
-  const btTransform& t;
-  explicit Pose(const btTransform& pose) : t(pose) {}
-  btVector3 local(const btVector3& p) const { return t.invXform(p); }
-};
-#endif
 
 // Bullet's new-point fields for one contact, all but those a matched point
 // keeps (user data, impulses, previous right-hand side, age).
@@ -553,15 +522,13 @@ bool movedLittle(const btTransform& now, const btTransform& then) {
 // Bullet's refresh of a manifold to new poses: each point's world positions,
 // depth and age, then the points that went too deep apart or slid too far
 // dropped, last first.
-void refreshPoints(btPersistentManifold& m, const btTransform& ta, const btTransform& tb) {
-  const Pose a(ta), b(tb);
+void refreshPoints(btPersistentManifold& m, const Pose& a, const Pose& b) {
   for (int i = m.getNumContacts() - 1; i >= 0; --i) {
     btManifoldPoint& p = m.getContactPoint(i);
     const __m128 onA = a(p.m_localPointA), onB = b(p.m_localPointB);
-    _mm_storeu_ps(&p.m_positionWorldOnA[0], onA);
-    _mm_storeu_ps(&p.m_positionWorldOnB[0], onB);
-    const __m128 d = _mm_mul_ps(_mm_sub_ps(onA, onB), _mm_loadu_ps(&p.m_normalWorldOnB[0]));
-    p.m_distance1 = _mm_cvtss_f32(_mm_add_ss(_mm_add_ss(d, _mm_shuffle_ps(d, d, 0x55)), _mm_movehl_ps(d, d)));
+    _mm_storeu_ps(p.m_positionWorldOnA.m_floats, onA);
+    _mm_storeu_ps(p.m_positionWorldOnB.m_floats, onB);
+    p.m_distance1 = lanes::sumInOrder(_mm_mul_ps(_mm_sub_ps(onA, onB), load(p.m_normalWorldOnB)));
     ++p.m_lifeTime;
   }
   const btScalar threshold = m.getContactBreakingThreshold();
@@ -580,21 +547,15 @@ void refreshPoints(btPersistentManifold& m, const btTransform& ta, const btTrans
   }
 }
 #else
-void refreshPoints(btPersistentManifold& m, const btTransform& ta, const btTransform& tb) {
-  m.refreshContactPoints(ta, tb);
-}
+void refreshPoints(btPersistentManifold& m, const Pose& a, const Pose& b) { m.refreshContactPoints(a.t, b.t); }
 #endif
 
-}  // namespace
-
 // The same manifold Bullet's addContactPoint gives, point by point, with the
-// pair's terms found once.
-void BoxBoxAlgorithm::addPoints(const btCollisionObject* oa, const btCollisionObject* ob, const BoxContact* points,
-                                int n, const btManifoldResult& out) {
-  btPersistentManifold& m = *manifold_;
+// pair's terms found once; `a` and `b` are the two objects' poses.
+void addPoints(btPersistentManifold& m, const btCollisionObject* oa, const btCollisionObject* ob, const Pose& a,
+               const Pose& b, const BoxContact* points, int n, const btManifoldResult& out) {
   const btScalar threshold = m.getContactBreakingThreshold();
   const btScalar nearest2 = threshold * threshold;
-  const Pose a(oa->getWorldTransform()), b(ob->getWorldTransform());
   const PairTerms pair = pairTerms(oa, ob, out);
   for (int i = 0; i < n; ++i) {
     const BoxContact& c = points[i];
@@ -623,9 +584,11 @@ void BoxBoxAlgorithm::addPoints(const btCollisionObject* oa, const btCollisionOb
       clearKept(p);
       m.addManifoldPoint(p);
     }
-    if (count == 0 && gContactStartedCallback) gContactStartedCallback(manifold_);
+    if (count == 0 && gContactStartedCallback) gContactStartedCallback(&m);
   }
 }
+
+}  // namespace
 
 void BoxBoxAlgorithm::processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
                                        const btDispatcherInfo&, btManifoldResult* out) {
@@ -640,9 +603,10 @@ void BoxBoxAlgorithm::processCollision(const btCollisionObjectWrapper* a, const 
                      !((oa->getCollisionFlags() | ob->getCollisionFlags()) & kBulletPointFlags);
   const btTransform& ta = a->getWorldTransform();
   const btTransform& tb = b->getWorldTransform();
-  const btTransform rel = relative(ta, tb);
+  const Pose poseA(ta), poseB(tb);
+  const btTransform rel = relative(poseA, poseB);
   if (plain && manifold_->getNumContacts() == foundPoints_ && movedLittle(rel, foundAt_)) {
-    refreshPoints(*manifold_, ta, tb);
+    refreshPoints(*manifold_, poseA, poseB);
     return;
   }
   BoxContact points[4];
@@ -654,8 +618,8 @@ void BoxBoxAlgorithm::processCollision(const btCollisionObjectWrapper* a, const 
     if (own_) out->refreshContactPoints();
     return;
   }
-  if (n > 0) addPoints(oa, ob, points, n, *out);
-  refreshPoints(*manifold_, ta, tb);
+  if (n > 0) addPoints(*manifold_, oa, ob, poseA, poseB, points, n, *out);
+  refreshPoints(*manifold_, poseA, poseB);
   foundPoints_ = manifold_->getNumContacts();
   foundAt_ = rel;
 }

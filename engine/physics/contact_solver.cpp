@@ -4,9 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "engine/physics/private/lanes.h"
 
 namespace yw {
 
@@ -14,10 +12,10 @@ namespace yw {
 namespace {
 
 // Bullet's vectors are four floats, not always aligned; only x, y and z count.
-inline __m128 load(const btVector3& v) { return _mm_loadu_ps(v.m_floats); }
+using lanes::load;
 
 inline float sumXyz(__m128 v) {
-  v = _mm_and_ps(v, _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1)));
+  v = lanes::xyz(v);
   v = _mm_add_ps(v, _mm_movehl_ps(v, v));
   return _mm_cvtss_f32(_mm_add_ss(v, _mm_shuffle_ps(v, v, 1)));
 }
@@ -376,12 +374,9 @@ inline bool unitFactors(const btRigidBody* rb) {
   return !rb || (rb->getLinearFactor() == btVector3(1, 1, 1) && rb->getAngularFactor() == btVector3(1, 1, 1));
 }
 
-// x + y + z in that order, as Bullet's dot products add: the sliding
-// direction is a small difference of such sums when a point barely slides.
-inline float sumInOrder(__m128 v) {
-  const __m128 y = _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1)), z = _mm_movehl_ps(v, v);
-  return _mm_cvtss_f32(_mm_add_ss(_mm_add_ss(v, y), z));
-}
+// The sliding direction is a small difference of dot products when a point
+// barely slides, so those add in Bullet's order.
+using lanes::sumInOrder;
 
 // A body's velocities as the set-up reads them; all zero for the fixed body.
 struct Motion {
@@ -409,11 +404,7 @@ inline __m128 cross(__m128 a, __m128 b) {
 }
 
 // The world inverse inertia is symmetric, so its rows serve as its columns.
-inline __m128 timesInertia(const btMatrix3x3& m, __m128 v) {
-  return _mm_add_ps(_mm_add_ps(_mm_mul_ps(load(m[0]), _mm_shuffle_ps(v, v, _MM_SHUFFLE(0, 0, 0, 0))),
-                               _mm_mul_ps(load(m[1]), _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1)))),
-                    _mm_mul_ps(load(m[2]), _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 2, 2, 2))));
-}
+inline __m128 timesInertia(const btMatrix3x3& m, __m128 v) { return lanes::weighted(load(m[0]), load(m[1]), load(m[2]), v); }
 
 inline void store(btVector3& out, __m128 v) { _mm_storeu_ps(out.m_floats, v); }
 

@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#if defined(__SSE2__)
-#include <xmmintrin.h>
-#endif
 
 #include "engine/core/log.h"
 #include "engine/physics/private/bullet_access.h"
+#include "engine/physics/private/lanes.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/private/physics_impl.h"
 #include "engine/scene/game_object.h"
@@ -236,24 +234,13 @@ namespace {
 // A box's bounds at a pose grown by `pad`, the three axes at once with
 // Bullet's arithmetic per axis: centre -/+ (|basis row| . half size).
 inline void boxBounds(__m128 half, const btTransform& t, __m128 pad, __m128& lo, __m128& hi) {
-  const btMatrix3x3& b = t.getBasis();
-  __m128 c0 = _mm_loadu_ps(&b[0][0]), c1 = _mm_loadu_ps(&b[1][0]), c2 = _mm_loadu_ps(&b[2][0]);
-  __m128 c3 = _mm_setzero_ps();
-  _MM_TRANSPOSE4_PS(c0, c1, c2, c3);  // now the basis columns
+  const lanes::Basis b(t.getBasis());
   const __m128 sign = _mm_set1_ps(-0.0f);
-  __m128 e = _mm_mul_ps(_mm_andnot_ps(sign, c0), _mm_shuffle_ps(half, half, 0x00));
-  e = _mm_add_ps(e, _mm_mul_ps(_mm_andnot_ps(sign, c1), _mm_shuffle_ps(half, half, 0x55)));
-  e = _mm_add_ps(e, _mm_mul_ps(_mm_andnot_ps(sign, c2), _mm_shuffle_ps(half, half, 0xaa)));
-  const __m128 centre = _mm_loadu_ps(&t.getOrigin()[0]);
+  const __m128 e = lanes::weighted(_mm_andnot_ps(sign, b.column[0]), _mm_andnot_ps(sign, b.column[1]),
+                                   _mm_andnot_ps(sign, b.column[2]), half);
+  const __m128 centre = lanes::load(t.getOrigin());
   lo = _mm_sub_ps(_mm_sub_ps(centre, e), pad);
   hi = _mm_add_ps(_mm_add_ps(centre, e), pad);
-}
-
-inline btVector3 toVector(__m128 v) {
-  btVector3 r;
-  _mm_storeu_ps(&r[0], v);
-  r.setW(0);  // as Bullet's vectors built from three values
-  return r;
 }
 
 }  // namespace
@@ -274,7 +261,7 @@ void DynamicsWorld::updateAabbs() {
     }
     const auto* box = static_cast<const btBoxShape*>(shape);
     const __m128 half =
-        _mm_add_ps(_mm_loadu_ps(&box->getHalfExtentsWithoutMargin()[0]), _mm_set1_ps(box->getMargin()));
+        _mm_add_ps(lanes::load(box->getHalfExtentsWithoutMargin()), _mm_set1_ps(box->getMargin()));
     __m128 lo, hi;
     boxBounds(half, o->getWorldTransform(), pad, lo, hi);
     if (swept && o->getInternalType() == btCollisionObject::CO_RIGID_BODY && !o->isStaticOrKinematicObject()) {
@@ -283,7 +270,7 @@ void DynamicsWorld::updateAabbs() {
       lo = _mm_min_ps(lo2, lo);  // lo2 where lo2 < lo, as Bullet's setMin
       hi = _mm_max_ps(hi2, hi);
     }
-    const btVector3 min = toVector(lo), max = toVector(hi);
+    const btVector3 min = lanes::vector(lo), max = lanes::vector(hi);
     // Bullet's own path takes a body with absurd bounds out of the simulation.
     if (!o->isStaticObject() && !((max - min).length2() < btScalar(1e12))) {
       updateSingleAabb(o);

@@ -39,9 +39,6 @@ class BoxBoxAlgorithm : public btActivatingCollisionAlgorithm {
   }
 
  private:
-  void addPoints(const btCollisionObject* a, const btCollisionObject* b, const BoxContact* points, int n,
-                 const btManifoldResult& out);
-
   btPersistentManifold* manifold_ = nullptr;
   bool own_ = false;
   // Where b stood in a's frame when the points were last found, and how many
